@@ -244,6 +244,59 @@ def icon():
     return document(64, 64, layer)
 
 
+def folder(art):
+    # One cell is one pixel at the size the directory list shows it.
+    colours = {"K": INK, "y": YELLOW, "Y": "#ffe08a", "o": "#c98a1a"}
+    layer = Layer(1)
+    for y, row in enumerate(art):
+        for x, mark in enumerate(row):
+            if mark in colours:
+                layer.put(x, y, colours[mark])
+    return document(len(art[0]), len(art), layer)
+
+
+def folder_closed():
+    return folder(
+        [
+            "................",
+            "..KKKKK.........",
+            ".KYYYYYK........",
+            "KYyyyyyyKKKKKKK.",
+            "KYYYYYYYYYYYYYK.",
+            "KYyyyyyyyyyyyyK.",
+            "KYyyyyyyyyyyyyK.",
+            "KYyyyyyyyyyyyyK.",
+            "KYyyyyyyyyyyyyK.",
+            "KYyyyyyyyyyyyyK.",
+            "KYyyyyyyyyyyyyK.",
+            "KoooooooooooooK.",
+            "KKKKKKKKKKKKKKK.",
+            "................",
+        ]
+    )
+
+
+def folder_open():
+    return folder(
+        [
+            "................",
+            "..KKKKK.........",
+            ".KYYYYYK........",
+            "KYyyyyyyKKKKKK..",
+            "KYyyyyyyyyyyyK..",
+            "KYoKKKKKKKKKKKKK",
+            "KYKYYYYYYYYYYYYK",
+            "KoKYyyyyyyyyyyK.",
+            "KKYyyyyyyyyyyyK.",
+            "KKYyyyyyyyyyyK..",
+            "KYyyyyyyyyyyyK..",
+            "KYyyyyyyyyyyK...",
+            "KKKKKKKKKKKKK...",
+            "................",
+        ]
+    )
+
+
 def main():
     here = Path(__file__).resolve().parent
     pictures = {
@@ -252,6 +305,8 @@ def main():
         "exit.svg": button(72, 41, "EXIT", RED, RED_LIGHT, "#8e1b1b"),
         "splash.svg": splash(),
         "icon.svg": icon(),
+        "dirclosed.svg": folder_closed(),
+        "diropen.svg": folder_open(),
     }
     for name, text in pictures.items():
         (here / name).write_text(text)

@@ -4,7 +4,8 @@ namespace vodavav {
 
 std::vector<BakedPicture> bakedPictures() {
     std::vector<BakedPicture> baked;
-    for (const Drawing& drawing : {kLogoDrawing, kLaunchDrawing, kExitDrawing, kSplashDrawing}) {
+    for (const Drawing& drawing : {kLogoDrawing, kLaunchDrawing, kExitDrawing, kSplashDrawing,
+                                   kFolderOpenDrawing, kFolderClosedDrawing}) {
         for (const int ratio : kBakedRatios) {
             baked.push_back({drawing.name, drawing.size, ratio});
         }

@@ -19,6 +19,9 @@ inline constexpr Drawing kLogoDrawing{u"logo", QSize(144, 173)};
 inline constexpr Drawing kLaunchDrawing{u"launch", QSize(135, 41)};
 inline constexpr Drawing kExitDrawing{u"exit", QSize(72, 41)};
 inline constexpr Drawing kSplashDrawing{u"splash", QSize(288, 345)};
+// The directory list's folders: an ancestor of the current directory, and a subdirectory.
+inline constexpr Drawing kFolderOpenDrawing{u"diropen", QSize(16, 14)};
+inline constexpr Drawing kFolderClosedDrawing{u"dirclosed", QSize(16, 14)};
 inline constexpr QStringView kIconName = u"icon";
 // The sides of the program's icon, the sizes window managers and taskbars ask for. Larger ones
 // would be left out on the way to the window system.

@@ -1,12 +1,12 @@
 #include "directorylistbox.h"
 
+#include "drawings.h"
 #include "filelist.h"
 #include "filelistmodel.h"
 #include "listentrydelegate.h"
+#include "pictures.h"
 
 #include <QByteArray>
-#include <QImageReader>
-#include <QPixmap>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,12 +30,23 @@ fs::path shownPath(const std::string& directory) {
     return (ec ? fs::path(directory) : absolute).lexically_normal();
 }
 
+// Our own folders, drawn when the program was built, for screens of normal and twice the
+// density: no picture file is decoded, and no image plugin is looked for, while the window
+// opens.
+QIcon folderIcon(const Drawing& drawing) {
+    QIcon icon;
+    for (const qreal dpr : {1.0, 2.0}) {
+        icon.addPixmap(picture(drawing.name, drawing.size, dpr));
+    }
+    return icon;
+}
+
 } // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new ListEntryDelegate(kEntryHeight, kIndentStep, this));
     setUniformItemSizes(true);
-    setIconSize(QSize(16, 14));
+    setIconSize(kFolderOpenDrawing.size);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(NoEditTriggers);
     connect(this, &QListWidget::activated, this,
@@ -80,8 +91,8 @@ void DirectoryListBox::show(const fs::path& normal, const FileList& subdirectori
 
     clear();
     if (m_openIcon.isNull()) {
-        m_openIcon = folderIcon(u"diropen", QStyle::SP_DirOpenIcon);
-        m_closedIcon = folderIcon(u"dirclosed", QStyle::SP_DirClosedIcon);
+        m_openIcon = folderIcon(kFolderOpenDrawing);
+        m_closedIcon = folderIcon(kFolderClosedDrawing);
     }
     const QIcon& open = m_openIcon;
     const QIcon& closed = m_closedIcon;
@@ -103,28 +114,6 @@ void DirectoryListBox::show(const fs::path& normal, const FileList& subdirectori
         addEntry(closed, name, joinPath(normal.native(), name), level);
     }
     scrollToItem(currentItem());
-}
-
-QIcon DirectoryListBox::folderIcon(QStringView name, QStyle::StandardPixmap standard) const {
-    // Qt's own folder pictures, which the style gives where the desktop has no icon theme: the
-    // same on every desktop, and asking the style on one with a theme makes it search the
-    // theme's directories first, which takes longer than building the rest of the window.
-    // The list shows them at 16 pixels, 32 on a screen of twice the density.
-    QIcon icon;
-    for (const int side : {16, 32}) {
-        const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                 .arg(name)
-                                 .arg(side);
-        // Read as the PNG it is: telling the format from the file would load every image
-        // plugin first.
-        QImageReader reader(file, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
-        }
-    }
-    return icon.isNull() ? style()->standardIcon(standard) : icon;
 }
 
 std::string DirectoryListBox::entryPath(int row) const {

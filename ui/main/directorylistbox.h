@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QListWidget>
-#include <QStyle>
 
 #include <filesystem>
 #include <string>
@@ -33,7 +32,6 @@ signals:
 private:
     // Shows directory with the subdirectories of a file list's read of it.
     void show(const std::filesystem::path& directory, const FileList& subdirectories);
-    QIcon folderIcon(QStringView name, QStyle::StandardPixmap standard) const;
 
     QIcon m_openIcon;
     QIcon m_closedIcon;
