@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -160,33 +161,42 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-8s %12s %12s %12s %14s   (ns per directory entry)\n", "entries", "bare scan",
                 "std scan", "All Roms", "single system");
-    std::vector<double> perEntry;
-    std::vector<double> barePerEntry;
+    // Cost per entry of each read, by folder size.
+    std::vector<double> barePerEntry, allPerEntry, singlePerEntry;
     for (const std::size_t n : kSizes) {
         const double d = static_cast<double>(n);
-        const double bare = log.seconds(name("BareScan", n)) * 1e9 / d;
+        barePerEntry.push_back(log.seconds(name("BareScan", n)) * 1e9 / d);
         const double standard = log.seconds(name("StandardScan", n)) * 1e9 / d;
-        const double all = log.seconds(name("FileListAllRoms", n)) * 1e9 / d;
-        const double single = log.seconds(name("LauncherSingleSystem", n)) * 1e9 / d;
-        std::printf("%-8zu %12.1f %12.1f %12.1f %14.1f\n", n, bare, standard, all, single);
-        perEntry.push_back(all);
-        barePerEntry.push_back(bare);
+        allPerEntry.push_back(log.seconds(name("FileListAllRoms", n)) * 1e9 / d);
+        singlePerEntry.push_back(log.seconds(name("LauncherSingleSystem", n)) * 1e9 / d);
+        std::printf("%-8zu %12.1f %12.1f %12.1f %14.1f\n", n, barePerEntry.back(), standard,
+                    allPerEntry.back(), singlePerEntry.back());
     }
     const std::size_t big = kSizes[std::size(kSizes) - 1];
     const double floor = log.seconds(name("BareScan", big));
     const double allRatio = log.seconds(name("FileListAllRoms", big)) / floor;
     const double singleRatio = log.seconds(name("LauncherSingleSystem", big)) / floor;
-    const double growth = perEntry.back() / perEntry.front();
     std::printf("std::filesystem scan alone / bare scan at %zu: %.2f\n", big,
                 log.seconds(name("StandardScan", big)) / floor);
     std::printf("All Roms read / bare scan at %zu: %.2f\n", big, allRatio);
     std::printf("Single system change / bare scan at %zu: %.2f\n", big, singleRatio);
-    const double bareGrowth = barePerEntry.back() / barePerEntry.front();
-    std::printf("All Roms cost per entry, %zu / %zu: %.2f (the bare scan's own: %.2f; "
-                "All Roms against it: %.2f)\n",
-                big, kSizes[0], growth, bareGrowth, growth / bareGrowth);
+    // Growth of the cost per entry from the smallest folder to the largest, against the bare
+    // scan's own growth on the same folders: the kernel's walk of a larger directory costs more
+    // per entry for any reader. What is left is the read's own growth: a step worse than linear
+    // would show there, as does the memory the larger list outgrows the caches with.
+    const auto growth = [](const std::vector<double>& perEntry) {
+        return perEntry.back() / perEntry.front();
+    };
+    const double bareGrowth = growth(barePerEntry);
+    const double allGrowth = growth(allPerEntry) / bareGrowth;
+    const double singleGrowth = growth(singlePerEntry) / bareGrowth;
+    std::printf("Cost per entry, %zu / %zu: bare scan %.2f, All Roms %.2f, single system %.2f; "
+                "against the bare scan's: All Roms %.2f, single system %.2f\n",
+                big, kSizes[0], bareGrowth, growth(allPerEntry), growth(singlePerEntry), allGrowth,
+                singleGrowth);
     vodavav::bench::printTarget("folder-read-all-roms", allRatio, 2.0);
     vodavav::bench::printTarget("folder-read-single-system", singleRatio, 2.0);
-    vodavav::bench::printTarget("folder-read-per-entry-growth", growth, 1.5);
+    vodavav::bench::printTarget("folder-read-per-entry-growth", std::max(allGrowth, singleGrowth),
+                                1.5);
     return 0;
 }
