@@ -223,7 +223,12 @@ void ProfileFile::insertLine(std::size_t at, std::string text) {
     if (at > 0 && !m_lines[at - 1].ending.ends_with('\n')) {
         // The line before was the last one, without a whole ending: it gets one, and the new
         // last line ends as the file did.
-        std::swap(m_lines[at - 1].ending, ending);
+        Line& before = m_lines[at - 1];
+        std::swap(before.ending, ending);
+        if (before.text.ends_with('\r')) {
+            // Its own CR before a bare LF would read as a CRLF and leave the line.
+            before.ending = "\r\n";
+        }
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
                    Line{std::move(text), std::move(ending)});

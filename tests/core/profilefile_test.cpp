@@ -97,6 +97,8 @@ TEST(ProfileFileWrite, ChangesOnlyTheKeysLine) {
         {"new lines take the file's line ending", "[A]\r\nx=1\r\n", "B", "k", "v",
          "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
         {"no line break at the end stays so", "[A]\nx=1", "A", "k", "v", "[A]\nx=1\nk=v"},
+        {"a last line's own CR kept before the new line", "[A]\nx=1\r\r", "A", "k", "v",
+         "[A]\nx=1\r\r\nk=v\r"},
         {"byte-order mark kept", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"},
         {"leading blank quoted", "", "A", "k", " a", "[A]\nk=\" a\"\n"},
         {"trailing tab quoted", "", "A", "k", "a\t", "[A]\nk=\"a\t\"\n"},
@@ -127,6 +129,21 @@ TEST(ProfileFileWrite, EveryStorableValueReadsBackExactly) {
         ProfileFile p("[A]\nk=old\n");
         ASSERT_TRUE(p.setValue("A", "k", v));
         EXPECT_EQ(ProfileFile(p.text()).value("A", "k"), std::string(v)) << p.text();
+    }
+}
+
+TEST(ProfileFileWrite, AddingALineKeepsWhatTheLastLineReads) {
+    // The last line may end without a line break, in a CR alone, or in CRs of its own.
+    for (std::string_view before :
+         {"[A]\nx=1", "[A]\nx=1\r", "[A]\nx=1\r\r", "[A]\r\nx=1\r\r\r", "[A]\nx=1\n\r\r"}) {
+        for (std::string_view section : {"A", "B"}) {
+            ProfileFile p(before);
+            const std::optional<std::string> x = p.value("A", "x");
+            ASSERT_TRUE(p.setValue(section, "k", "v"));
+            const ProfileFile reread(p.text());
+            EXPECT_EQ(reread.value("A", "x"), x) << testing::PrintToString(before) << section;
+            EXPECT_EQ(reread.value(section, "k"), "v") << testing::PrintToString(before) << section;
+        }
     }
 }
 
