@@ -71,6 +71,13 @@ class Layer:
             for i in range(x, x + w):
                 self.put(i, j, colour)
 
+    def art(self, rows, colours):
+        """One cell per mark of the rows that names a colour; other marks stay empty."""
+        for y, row in enumerate(rows):
+            for x, mark in enumerate(row):
+                if mark in colours:
+                    self.put(x, y, colours[mark])
+
     def disc(self, cx, cy, r, colour):
         for j in range(math.floor(cy - r), math.ceil(cy + r) + 1):
             for i in range(math.floor(cx - r), math.ceil(cx + r) + 1):
@@ -237,10 +244,7 @@ def icon():
     assert all(len(row) == 16 for row in art)
     colours = {"b": LIST, "w": WINDOW, "K": INK, "g": GREY, "D": PAD, "r": RED}
     layer = Layer(4)
-    for y, row in enumerate(art):
-        for x, mark in enumerate(row):
-            if mark in colours:
-                layer.put(x, y, colours[mark])
+    layer.art(art, colours)
     return document(64, 64, layer)
 
 
@@ -248,10 +252,7 @@ def folder(art):
     # One cell is one pixel at the size the directory list shows it.
     colours = {"K": INK, "y": YELLOW, "Y": "#ffe08a", "o": "#c98a1a"}
     layer = Layer(1)
-    for y, row in enumerate(art):
-        for x, mark in enumerate(row):
-            if mark in colours:
-                layer.put(x, y, colours[mark])
+    layer.art(art, colours)
     return document(len(art[0]), len(art), layer)
 
 

@@ -30,13 +30,12 @@ fs::path shownPath(const std::string& directory) {
     return (ec ? fs::path(directory) : absolute).lexically_normal();
 }
 
-// Our own folders, drawn when the program was built, for screens of normal and twice the
-// density: no picture file is decoded, and no image plugin is looked for, while the window
-// opens.
+// Our own folders, at every density they were drawn for when the program was built: no picture
+// file is decoded, and no image plugin is looked for, while the window opens.
 QIcon folderIcon(const Drawing& drawing) {
     QIcon icon;
-    for (const qreal dpr : {1.0, 2.0}) {
-        icon.addPixmap(picture(drawing.name, drawing.size, dpr));
+    for (const int ratio : kBakedRatios) {
+        icon.addPixmap(picture(drawing.name, drawing.size, ratio));
     }
     return icon;
 }
