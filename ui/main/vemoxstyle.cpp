@@ -1,7 +1,10 @@
 #include "vemoxstyle.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleFactory>
+
+#include <array>
 
 namespace vodavav {
 
@@ -29,6 +32,48 @@ int VemoxStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+}
+
+void VemoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) &&
+        !option->rect.isEmpty()) {
+        drawIndicator(element, *option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+// The window has some thirty check boxes and radio buttons in a handful of looks; each look is
+// drawn once, with Fusion's antialiased paths, and copied wherever it is needed after that. A
+// look is the element, its state, its size and every colour it may be drawn with (widgets with
+// equal colours often hold palettes of their own).
+void VemoxStyle::drawIndicator(PrimitiveElement element, const QStyleOption& option,
+                               QPainter* painter, const QWidget* widget) const {
+    const qreal ratio = painter->device()->devicePixelRatio();
+    std::array<quint32, 5 + QPalette::NColorRoles> look{
+        quint32(element), quint32(option.state), quint32(option.rect.width()),
+        quint32(option.rect.height()), quint32(qRound(ratio * 100))};
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        look[5 + role] = option.palette.color(QPalette::ColorRole(role)).rgba();
+    }
+    const QString key =
+        QStringLiteral("vodavav-indicator-") +
+        QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(look.data()),
+                                                    qsizetype(look.size() * sizeof(quint32)))
+                                .toBase64());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(option.rect.size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter onPicture(&picture);
+        onPicture.translate(-option.rect.topLeft());
+        QProxyStyle::drawPrimitive(element, &option, &onPicture, widget);
+        onPicture.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(option.rect.topLeft(), picture);
 }
 
 void VemoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

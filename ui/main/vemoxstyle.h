@@ -16,10 +16,14 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
 
 private:
+    void drawIndicator(PrimitiveElement element, const QStyleOption& option, QPainter* painter,
+                       const QWidget* widget) const;
     void drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter) const;
     void drawSliderTicks(const QStyleOptionSlider& slider, QPainter* painter,
                          const QWidget* widget) const;
