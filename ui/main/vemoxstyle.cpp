@@ -14,6 +14,15 @@ constexpr int kIndicatorSize = 13;
 constexpr int kLabelSpacing = 4;
 constexpr int kCaptionLeft = 8;
 
+// The one-pixel edge of a rectangle as four filled strips: what a drawn outline gives, without
+// stepping along the lines pixel by pixel.
+void drawOutline(QPainter* painter, const QRect& r, const QColor& colour) {
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), colour);
+    painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), colour);
+}
+
 } // namespace
 
 VemoxStyle::VemoxStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -102,10 +111,10 @@ void VemoxStyle::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter
     const int lineHeight = box.fontMetrics.height();
     const int top = r.top() + lineHeight / 2 - 1;
     painter->save();
-    painter->setPen(box.palette.color(QPalette::Light));
-    painter->drawRect(r.left() + 1, top + 1, r.width() - 2, r.bottom() - top - 1);
-    painter->setPen(box.palette.color(QPalette::Dark));
-    painter->drawRect(r.left(), top, r.width() - 2, r.bottom() - top - 1);
+    drawOutline(painter, QRect(r.left() + 1, top + 1, r.width() - 1, r.bottom() - top),
+                box.palette.color(QPalette::Light));
+    drawOutline(painter, QRect(r.left(), top, r.width() - 1, r.bottom() - top),
+                box.palette.color(QPalette::Dark));
     if (!box.text.isEmpty()) {
         const QRect caption(r.left() + kCaptionLeft, r.top(),
                             box.fontMetrics.horizontalAdvance(box.text), lineHeight);
