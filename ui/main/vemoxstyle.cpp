@@ -60,11 +60,12 @@ void VemoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 void VemoxStyle::drawIndicator(PrimitiveElement element, const QStyleOption& option,
                                QPainter* painter, const QWidget* widget) const {
     const qreal ratio = painter->device()->devicePixelRatio();
-    std::array<quint32, 5 + QPalette::NColorRoles> look{
+    constexpr int kFields = 5;
+    std::array<quint32, kFields + QPalette::NColorRoles> look{
         quint32(element), quint32(option.state), quint32(option.rect.width()),
         quint32(option.rect.height()), quint32(qRound(ratio * 100))};
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        look[5 + role] = option.palette.color(QPalette::ColorRole(role)).rgba();
+        look[kFields + role] = option.palette.color(QPalette::ColorRole(role)).rgba();
     }
     const QString key =
         QStringLiteral("vodavav-indicator-") +

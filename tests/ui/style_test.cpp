@@ -1,0 +1,160 @@
+// The window's style: what it draws in its own way must look as Fusion's drawing would, state
+// for state and colour for colour, whatever was drawn before.
+#include "appearance.h"
+#include "vemoxstyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace vodavav {
+
+namespace {
+
+constexpr QSize kCanvas(20, 18);
+const QRect kIndicator(3, 2, 13, 13);
+
+QImage canvas(const QColor& background) {
+    QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    return image;
+}
+
+// The largest difference of any colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+class StyleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void indicatorsLookAsFusionDrawsThem_data();
+    void indicatorsLookAsFusionDrawsThem();
+    void groupBoxFrameIsTwoOffsetOutlines();
+
+private:
+    VemoxStyle m_style;
+    std::unique_ptr<QStyle> m_fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
+};
+
+void StyleTest::indicatorsLookAsFusionDrawsThem_data() {
+    QTest::addColumn<int>("element");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("windowColours");
+
+    const QStyle::State enabled = QStyle::State_Enabled | QStyle::State_Active;
+    const struct {
+        const char* name;
+        QStyle::State state;
+    } states[] = {
+        {"off", enabled | QStyle::State_Off},
+        {"on", enabled | QStyle::State_On},
+        {"off, disabled", QStyle::State_Active | QStyle::State_Off},
+        {"on, disabled", QStyle::State_Active | QStyle::State_On},
+        {"on, pressed", enabled | QStyle::State_On | QStyle::State_Sunken},
+        {"partly", enabled | QStyle::State_NoChange},
+    };
+    // Every look twice, in turn with the others, so that a copy kept from an earlier look
+    // would show where it does not belong.
+    for (int round = 0; round < 2; ++round) {
+        for (const bool windowColours : {false, true}) {
+            for (const auto& [name, state] : states) {
+                for (const auto& [element, kind] :
+                     {std::pair{QStyle::PE_IndicatorCheckBox, "check box"},
+                      std::pair{QStyle::PE_IndicatorRadioButton, "radio button"}}) {
+                    QTest::addRow("%s %s, %s colours, round %d", kind, name,
+                                  windowColours ? "window" : "default", round + 1)
+                        << int(element) << int(state) << windowColours;
+                }
+            }
+        }
+    }
+}
+
+void StyleTest::indicatorsLookAsFusionDrawsThem() {
+    QFETCH(int, element);
+    QFETCH(int, state);
+    QFETCH(bool, windowColours);
+
+    QStyleOptionButton option;
+    option.rect = kIndicator;
+    option.state = QStyle::State(state);
+    option.palette =
+        windowColours ? windowPalette(QApplication::palette()) : QApplication::palette();
+    const QColor background = option.palette.color(QPalette::Window);
+
+    QImage ours = canvas(background);
+    QImage fusions = canvas(background);
+    {
+        QPainter painter(&ours);
+        m_style.drawPrimitive(QStyle::PrimitiveElement(element), &option, &painter);
+    }
+    {
+        QPainter painter(&fusions);
+        m_fusion->drawPrimitive(QStyle::PrimitiveElement(element), &option, &painter);
+    }
+    // A copy of a drawing made on a clear picture may round an antialiased edge one level
+    // apart from drawing in place; anything more is another look.
+    QVERIFY(largestDifference(ours, fusions) <= 1);
+    QVERIFY(ours != canvas(background));
+}
+
+void StyleTest::groupBoxFrameIsTwoOffsetOutlines() {
+    QStyleOptionGroupBox box;
+    box.rect = QRect(0, 0, 60, 40);
+    box.state = QStyle::State_Enabled;
+    box.palette = windowPalette(QApplication::palette());
+    box.fontMetrics = QFontMetrics(QApplication::font());
+    box.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QColor window = box.palette.color(QPalette::Window);
+
+    QImage drawn(box.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(window);
+    {
+        QPainter painter(&drawn);
+        m_style.drawComplexControl(QStyle::CC_GroupBox, &box, &painter);
+    }
+
+    // The etched frame: a light outline one pixel in and down from a dark one, both from the
+    // middle of the caption's line to the bottom, one pixel short of the right edge.
+    const int top = box.fontMetrics.height() / 2 - 1;
+    QImage expected(box.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(window);
+    {
+        QPainter painter(&expected);
+        painter.setPen(box.palette.color(QPalette::Light));
+        painter.drawRect(1, top + 1, box.rect.width() - 2, box.rect.height() - top - 2);
+        painter.setPen(box.palette.color(QPalette::Dark));
+        painter.drawRect(0, top, box.rect.width() - 2, box.rect.height() - top - 2);
+    }
+    QCOMPARE(drawn, expected);
+}
+
+} // namespace vodavav
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    vodavav::StyleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "style_test.moc"
