@@ -4,10 +4,13 @@
 #include "vemoxstyle.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +53,7 @@ private slots:
     void indicatorsLookAsFusionDrawsThem_data();
     void indicatorsLookAsFusionDrawsThem();
     void groupBoxFrameIsTwoOffsetOutlines();
+    void windowFontJoinsArabicLetters();
 
 private:
     VemoxStyle m_style;
@@ -147,6 +151,25 @@ void StyleTest::groupBoxFrameIsTwoOffsetOutlines() {
         painter.drawRect(0, top, box.rect.width() - 2, box.rect.height() - top - 2);
     }
     QCOMPARE(drawn, expected);
+}
+
+// The lists show names from the disk, which may be in any script, in the window font: it must
+// lay them out with shaping, so that Arabic letters take their joined forms.
+void StyleTest::windowFontJoinsArabicLetters() {
+    if (QFontDatabase::families(QFontDatabase::Arabic).isEmpty()) {
+        QSKIP("No font on this system has Arabic letters");
+    }
+    // Two letters beh: joined, the first takes its initial form and the second its final one.
+    QTextLayout layout(QStringLiteral(u"\u0628\u0628"), windowFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        glyphs += run.glyphIndexes();
+    }
+    QCOMPARE(glyphs.size(), 2);
+    QVERIFY2(glyphs[0] != glyphs[1], "both letters drawn in one form: not joined");
 }
 
 } // namespace vodavav

@@ -51,9 +51,6 @@ QFont windowFont() {
                                           QStringLiteral("Tahoma"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
-    // Latin captions and names need no OpenType shaping (the window font has no ligatures or
-    // kerning to apply, so they draw the same without); scripts that need it are still shaped.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
