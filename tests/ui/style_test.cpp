@@ -1,5 +1,6 @@
-// The window's style: what it draws in its own way must look as Fusion's drawing would, state
-// for state and colour for colour, whatever was drawn before.
+// The window's looks: what the style draws in its own way must look as Fusion's drawing would,
+// state for state and colour for colour, whatever was drawn before; and the window font must lay
+// out names in any script.
 #include "appearance.h"
 #include "vemoxstyle.h"
 
