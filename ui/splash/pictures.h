@@ -7,7 +7,7 @@
 
 namespace vodavav {
 
-// One of our drawings ("logo", "launch", "exit", "splash", "icon"), rendered at exactly `size`
+// One of our drawings (the names in drawings.h), rendered at exactly `size`
 // logical pixels for a screen of device pixel ratio `dpr`. The drawings sit on a whole-pixel
 // grid, so they stay sharp at every whole ratio. A name we do not have gives a null pixmap.
 QPixmap picture(QStringView name, QSize size, qreal dpr);
