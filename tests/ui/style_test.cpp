@@ -1,11 +1,12 @@
 // The window's looks: what the style draws in its own way must look as Fusion's drawing would,
 // state for state and colour for colour, whatever was drawn before; and the window font must lay
-// out names in any script.
+// out names in any script, letter for letter.
 #include "appearance.h"
 #include "vemoxstyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QStyleFactory>
@@ -55,6 +56,8 @@ private slots:
     void indicatorsLookAsFusionDrawsThem();
     void groupBoxFrameIsTwoOffsetOutlines();
     void windowFontJoinsArabicLetters();
+    void windowFontDrawsEveryLetter_data();
+    void windowFontDrawsEveryLetter();
 
 private:
     VemoxStyle m_style;
@@ -171,6 +174,32 @@ void StyleTest::windowFontJoinsArabicLetters() {
     }
     QCOMPARE(glyphs.size(), 2);
     QVERIFY2(glyphs[0] != glyphs[1], "both letters drawn in one form: not joined");
+}
+
+void StyleTest::windowFontDrawsEveryLetter_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("TM") << QStringLiteral("BATMAN (USA).sms");
+    QTest::newRow("TM first") << QStringLiteral("TMNT - Turtles.gg");
+    QTest::newRow("three dots") << QStringLiteral("Wait... Again.sms");
+    QTest::newRow("a half") << QStringLiteral("Disk 1/2.sc");
+}
+
+// Wine's "MS Sans Serif" has ligatures for "TM", "..." and fractions; names must still show
+// letter for letter as they are on the disk.
+void StyleTest::windowFontDrawsEveryLetter() {
+    QFETCH(QString, name);
+    if (QFontInfo(windowFont()).family() != QStringLiteral("MS Sans Serif")) {
+        QSKIP("Wine's MS Sans Serif (package fonts-wine) is not installed");
+    }
+    QTextLayout layout(name, windowFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        glyphs += run.glyphIndexes().size();
+    }
+    QCOMPARE(glyphs, name.size());
 }
 
 } // namespace vodavav

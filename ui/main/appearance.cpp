@@ -1,5 +1,6 @@
 #include "appearance.h"
 
+#include "fontfile.h"
 #include "vemoxstyle.h"
 
 #include <QApplication>
@@ -26,10 +27,13 @@ void setForeground(QPalette& p, QPalette::ColorRole role, const QColor& colour) 
 // Whether the window font can be had: Wine's copy loaded for this process (fontconfig rejects
 // the bitmap-strike file, but Qt loads it), else one the system has. The file is tried first:
 // asking the system means loading its whole font list, which costs more than the rest of the
-// start-up.
+// start-up. Wine's copy has standard ligatures, which Qt applies: "TM" would show as one ™ and
+// "..." as one …, so a name would not show as it is on the disk. They are turned off.
 bool windowFontAvailable() {
-    if (QFile::exists(kWineFont)) {
-        const int id = QFontDatabase::addApplicationFont(kWineFont);
+    QFile file(kWineFont);
+    if (file.open(QIODevice::ReadOnly)) {
+        const int id =
+            QFontDatabase::addApplicationFontFromData(withoutStandardLigatures(file.readAll()));
         if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kFamily)) {
             return true;
         }
