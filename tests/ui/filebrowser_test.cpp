@@ -20,6 +20,7 @@ private slots:
     void mountedVolumesStartAtTheRoot();
     void driveShownIsTheOneHoldingTheDirectory();
     void choosingADriveEntersItsLastDirectory();
+    void namesAreDecodedForDisplayOnly_data();
     void namesAreDecodedForDisplayOnly();
 };
 
@@ -83,9 +84,24 @@ void FileBrowserTest::choosingADriveEntersItsLastDirectory() {
     QCOMPARE(chosen.takeFirst().at(0).value<std::string>(), std::string("/media/usb/roms"));
 }
 
+void FileBrowserTest::namesAreDecodedForDisplayOnly_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("Sonic \xc3\xa9.sms")
+                           << QStringLiteral(u"Sonic \u00e9.sms");
+    QTest::newRow("not UTF-8") << QByteArray("bad\xff.sms") << QStringLiteral(u"bad\ufffd.sms");
+    // A line break would cut the name to its first line in the one-line list.
+    QTest::newRow("line break") << QByteArray("Line\nbreak.sms")
+                                << QStringLiteral(u"Line\u240abreak.sms");
+    QTest::newRow("tab") << QByteArray("Tab\there.gg") << QStringLiteral(u"Tab\u2409here.gg");
+    QTest::newRow("escape") << QByteArray("\x1b[31mRed.sc") << QStringLiteral(u"\u241b[31mRed.sc");
+    QTest::newRow("delete") << QByteArray("Del\x7f.rom") << QStringLiteral(u"Del\u2421.rom");
+}
+
 void FileBrowserTest::namesAreDecodedForDisplayOnly() {
-    QCOMPARE(displayName("Sonic \xc3\xa9.sms"), QString::fromUtf8("Sonic \xc3\xa9.sms"));
-    QCOMPARE(displayName(std::string("bad\xff.sms")), QString::fromUtf8("bad\xef\xbf\xbd.sms"));
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QCOMPARE(displayName(std::string_view(name.constData(), std::size_t(name.size()))), shown);
 }
 
 QTEST_MAIN(FileBrowserTest)

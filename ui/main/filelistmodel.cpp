@@ -4,6 +4,15 @@
 
 namespace vodavav {
 
+namespace {
+
+// Unicode's visible pictures of the control characters: U+2400 for NUL, then one for each code
+// up to U+241F for US, and U+2421 for DEL.
+constexpr char16_t kControlPictures = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
+
+} // namespace
+
 FileListModel::FileListModel(const FileList& files, QObject* parent)
     : QAbstractListModel(parent), m_files(files) {}
 
@@ -30,7 +39,15 @@ void FileListModel::change(const std::function<void()>& change) {
 }
 
 QString displayName(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString name = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    for (QChar& c : name) {
+        if (c.unicode() < 0x20) {
+            c = QChar(char16_t(kControlPictures + c.unicode()));
+        } else if (c.unicode() == 0x7f) {
+            c = QChar(kDeletePicture);
+        }
+    }
+    return name;
 }
 
 } // namespace vodavav

@@ -26,7 +26,9 @@ private:
     const FileList& m_files;
 };
 
-// A file name for display: UTF-8, anything invalid shown as the replacement character.
+// A file name for display: UTF-8, anything invalid shown as the replacement character, and
+// control characters (a line break, a tab) as their visible pictures, so that the whole name
+// shows on its one line.
 QString displayName(std::string_view bytes);
 
 } // namespace vodavav

@@ -326,7 +326,8 @@ void TVemoxMain::btnVEMOXEXEClick() {
     // The filter reads "*.exe" but lists every file: emulators on this system have no ".exe".
     dlgOpen.setNameFilter(QStringLiteral("*.exe (*)"));
     if (m_lastChosenEmulator.isEmpty()) {
-        dlgOpen.setDirectory(displayName(m_launcher.files().directory()));
+        dlgOpen.setDirectory(
+            QFile::decodeName(QByteArray::fromStdString(m_launcher.files().directory())));
     } else {
         dlgOpen.selectFile(m_lastChosenEmulator);
     }
@@ -400,7 +401,7 @@ QString TVemoxMain::launchPreview() const {
     if (const auto* line = std::get_if<CommandLine>(&prepared)) {
         return displayName(line->text);
     }
-    return displayName(std::get<std::string>(prepared));
+    return qtext(std::get<std::string>(prepared));
 }
 
 void TVemoxMain::setVisible(bool visible) {
