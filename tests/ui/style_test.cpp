@@ -46,6 +46,19 @@ int largestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
+// The glyphs the window font lays the text out with, on one line.
+QList<quint32> windowFontGlyphs(const QString& text) {
+    QTextLayout layout(text, windowFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        glyphs += run.glyphIndexes();
+    }
+    return glyphs;
+}
+
 } // namespace
 
 class StyleTest : public QObject {
@@ -164,14 +177,7 @@ void StyleTest::windowFontJoinsArabicLetters() {
         QSKIP("No font on this system has Arabic letters");
     }
     // Two letters beh: joined, the first takes its initial form and the second its final one.
-    QTextLayout layout(QStringLiteral(u"\u0628\u0628"), windowFont());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QList<quint32> glyphs;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        glyphs += run.glyphIndexes();
-    }
+    const QList<quint32> glyphs = windowFontGlyphs(QStringLiteral(u"\u0628\u0628"));
     QCOMPARE(glyphs.size(), 2);
     QVERIFY2(glyphs[0] != glyphs[1], "both letters drawn in one form: not joined");
 }
@@ -191,15 +197,7 @@ void StyleTest::windowFontDrawsEveryLetter() {
     if (QFontInfo(windowFont()).family() != QStringLiteral("MS Sans Serif")) {
         QSKIP("Wine's MS Sans Serif (package fonts-wine) is not installed");
     }
-    QTextLayout layout(name, windowFont());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    qsizetype glyphs = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        glyphs += run.glyphIndexes().size();
-    }
-    QCOMPARE(glyphs, name.size());
+    QCOMPARE(windowFontGlyphs(name).size(), name.size());
 }
 
 } // namespace vodavav
