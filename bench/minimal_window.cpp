@@ -1,5 +1,7 @@
-// The least a Qt Widgets program does to show a window: the floor of the start-up timing.
+// The least a Qt Widgets program does to show a window: the floor of the start-up timing. With
+// --label the window holds one line of text as well, to show what text alone costs at start-up.
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
@@ -8,6 +10,10 @@ int main(int argc, char* argv[]) {
     window.setWindowFlags(Qt::FramelessWindowHint);
     // The main window's size, so that both draw as many pixels.
     window.resize(644, 453);
+    if (QApplication::arguments().contains(QStringLiteral("--label"))) {
+        auto* label = new QLabel(QStringLiteral("Number of Roms: 1000"), &window);
+        label->move(20, 172);
+    }
     window.show();
     return QApplication::exec();
 }
