@@ -4,13 +4,16 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <string_view>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint);
     // The main window's size, so that both draw as many pixels.
     window.resize(644, 453);
-    if (QApplication::arguments().contains(QStringLiteral("--label"))) {
+    // Read from the arguments as they are, so that the floor itself does no more than before.
+    if (argc > 1 && std::string_view(argv[1]) == "--label") {
         auto* label = new QLabel(QStringLiteral("Number of Roms: 1000"), &window);
         label->move(20, 172);
     }
