@@ -47,6 +47,7 @@ public:
         return {false, "not started by the benchmark"};
     }
     std::string programPath() override { return m_programPath; }
+    std::vector<std::string> volumes() override { return {"/"}; }
 
 private:
     std::string m_programPath;

@@ -1,6 +1,6 @@
 #include "filelist.h"
 
-#include "dirscan.h"
+#include "systemfiles.h"
 #include "text.h"
 
 #include <algorithm>
@@ -360,8 +360,8 @@ bool lessIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string joinPath(std::string_view dir, std::string_view name) {
     std::string path(dir);
-    if (path.empty() || path.back() != '/') {
-        path += '/';
+    if (path.empty() || !isPathSeparator(path.back())) {
+        path += pathSeparator();
     }
     path += name;
     return path;

@@ -64,7 +64,7 @@ public:
     int selected() const { return m_selected; }
     // An index outside the list selects nothing.
     void select(int i);
-    // The directory, one "/" and the selected entry; empty with nothing selected.
+    // The directory, one separator and the selected entry; empty with nothing selected.
     std::string fullPath() const;
 
 private:
@@ -131,7 +131,7 @@ private:
 bool matchesMask(std::string_view name, std::string_view mask);
 // The list's order: ASCII letters compared ignoring case, ties broken by the bytes.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
-// dir + "/" + name, with one separator also when dir already ends with one.
+// dir, the system's separator and name; one separator also when dir already ends with one.
 std::string joinPath(std::string_view dir, std::string_view name);
 
 } // namespace vodavav

@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include <string>
+#include <vector>
 
 namespace vodavav {
 
@@ -22,6 +23,8 @@ public:
     virtual StartResult start(const CommandLine& line, const std::string& workingDirectory) = 0;
     // The running program's own file.
     virtual std::string programPath() = 0;
+    // The drives of the file browser, each as its entry in the drive list shows it.
+    virtual std::vector<std::string> volumes() = 0;
 };
 
 // The simple message box and the error box, both modal, with the application title.

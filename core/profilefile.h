@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +39,7 @@ public:
     // Replaces the content with the file's, read through symbolic links; a missing file reads
     // as empty. Only a regular file is read, and at most kProfileReadLimit bytes of it. Returns
     // the reason when the file cannot be read, and is then empty.
-    [[nodiscard]] std::optional<std::string> read(const std::filesystem::path& file);
+    [[nodiscard]] std::optional<std::string> read(const std::string& file);
     // The last read stopped at kProfileReadLimit; write() then refuses to cut the file.
     bool partial() const { return m_partial; }
 
@@ -49,7 +48,7 @@ public:
     // target. A file that is read-only, one that is not a regular file, a directory that refuses
     // a new file, or content that was only partly read, is not replaced. Returns the reason when
     // the file was not replaced; it is then exactly as it was.
-    [[nodiscard]] std::optional<std::string> write(const std::filesystem::path& file) const;
+    [[nodiscard]] std::optional<std::string> write(const std::string& file) const;
 
 private:
     struct Line {

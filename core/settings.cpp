@@ -2,13 +2,12 @@
 
 #include "launcher.h"
 #include "profilefile.h"
+#include "systemfiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-
-namespace fs = std::filesystem;
 
 namespace vodavav {
 
@@ -111,15 +110,19 @@ std::string readText(const ProfileFile& profile, Id id) {
 } // namespace
 
 std::string settingsFileName(std::string_view programPath) {
-    // Without any "." nothing is kept: the name is ".ini" alone.
+    // Without any "." nothing is kept: the name is ".ini" alone, in the program's directory.
     const std::size_t dot = programPath.find('.');
-    const fs::path cut = std::string(dot == std::string_view::npos ? std::string_view()
-                                                                   : programPath.substr(0, dot)) +
-                         ".ini";
-    if (cut.has_parent_path()) {
-        return cut.string();
+    std::string cut(dot == std::string_view::npos ? std::string_view()
+                                                  : programPath.substr(0, dot));
+    cut += ".ini";
+    if (std::any_of(cut.begin(), cut.end(), isPathSeparator)) {
+        return cut;
     }
-    return (fs::path(programPath).parent_path() / cut).string();
+    std::size_t directory = programPath.size();
+    while (directory > 0 && !isPathSeparator(programPath[directory - 1])) {
+        --directory;
+    }
+    return std::string(programPath.substr(0, directory)) + cut;
 }
 
 SettingsWriteError::SettingsWriteError(const std::string& fileName, std::string reason)

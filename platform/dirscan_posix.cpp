@@ -1,4 +1,4 @@
-#include "dirscan.h"
+#include "systemfiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -58,6 +58,14 @@ struct CloseDirectory {
 };
 
 } // namespace
+
+char pathSeparator() {
+    return '/';
+}
+
+bool isPathSeparator(char c) {
+    return c == '/';
+}
 
 std::error_code scanDirectory(const std::string& directory, const EntryVisitor& visit) {
     const std::unique_ptr<DIR, CloseDirectory> open(::opendir(directory.c_str()));

@@ -2,6 +2,7 @@
 
 #include "filelist.h"
 #include "text.h"
+#include "volumes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,6 +99,7 @@ public:
     std::string shortForm(const std::string& path) override;
     StartResult start(const CommandLine& line, const std::string& workingDirectory) override;
     std::string programPath() override;
+    std::vector<std::string> volumes() override { return mountedVolumes(); }
 };
 
 // Linux has no short names. The list shows cut names and the launch puts the extension back in

@@ -262,6 +262,7 @@ private slots:
     void directoryChangeUpdatesLists();
     void directoryThatCannotBeEnteredKeepsLists();
     void directoryListShowsAncestorsAndSubdirectories();
+    void drivesComeFromThePlatform();
     void aboutPictureShowsSplashModally();
 
 private:
@@ -845,6 +846,19 @@ void MainWindowTest::directoryListShowsAncestorsAndSubdirectories() {
     QCOMPARE(directories->entryPath(0), std::string("/"));
     QCOMPARE(directories->entryPath(current + 2), (m_roms + "/More").toStdString());
     QCOMPARE(fileList()->visualRect(fileList()->model()->index(0, 0)).height(), 13);
+}
+
+void MainWindowTest::drivesComeFromThePlatform() {
+    m_window.reset();
+    const std::string dir = m_dir->path().toStdString();
+    m_platform->drives = {"/", dir, dir + "/elsewhere"};
+    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* drives = find<QComboBox>("driveComboBox");
+    QCOMPARE(drives->count(), 3);
+    QCOMPARE(drives->itemText(1), m_dir->path());
+    QCOMPARE(drives->currentText(), m_dir->path());
 }
 
 void MainWindowTest::aboutPictureShowsSplashModally() {

@@ -34,9 +34,11 @@ public:
         return startResult;
     }
     std::string programPath() override { return m_programPath; }
+    std::vector<std::string> volumes() override { return drives; }
 
     std::vector<Start> starts;
     StartResult startResult{true, {}};
+    std::vector<std::string> drives{"/"};
 
 private:
     std::string m_programPath;

@@ -13,7 +13,6 @@
 #include "settings.h"
 #include "taskbar.h"
 #include "tfrmsplash.h"
-#include "volumes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,7 +208,7 @@ void TVemoxMain::buildControls() {
                       QRect(24, 52, 73, 41));
 
     m_driveComboBox =
-        named(new DriveComboBox(mountedVolumes(), this), "driveComboBox", {148, 16, 173, 19});
+        named(new DriveComboBox(m_platform.volumes(), this), "driveComboBox", {148, 16, 173, 19});
     m_driveComboBox->setPalette(lists);
     tabStops.push_back(m_driveComboBox);
     m_directoryListBox =

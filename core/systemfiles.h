@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+// What the core asks of the operating system's files. Paths are UTF-8 text here; each system's
+// source files in platform/ (one set per system, chosen by the build) convert them at the call.
+
 namespace vodavav {
+
+// The character the system puts between a directory and a name.
+char pathSeparator();
+// Whether c separates a path's parts ("/" on Linux; "\" and "/" on Windows).
+bool isPathSeparator(char c);
 
 // What a directory entry is. Link and Unknown are what the directory read itself tells of a
 // symbolic link and of an entry the file system does not type; followedType tells more.
@@ -30,7 +40,19 @@ using EntryVisitor =
 // with the type the read gives. Returns the system's error when the directory cannot be opened
 // or read; the entries handed over before a read error stand. The fastest way the system has to
 // read a directory: the standard library's builds a whole path for every entry, which doubles the
-// cost of a large folder. One source file per system, chosen by the build.
+// cost of a large folder.
 std::error_code scanDirectory(const std::string& directory, const EntryVisitor& visit);
+
+// Reads at most limit bytes of the file, links followed, into text; partial tells whether more
+// followed. A missing file reads as empty. Only a regular file is read: a FIFO would wait for a
+// writer and a device may never end. Returns the reason when the file cannot be read.
+std::optional<std::string> readFile(const std::string& file, std::size_t limit, std::string& text,
+                                    bool& partial);
+
+// Replaces the file with content at once: a temporary file beside it, forced to disk, put in its
+// place, with the old file's permissions. A symbolic link is written through to its target. A
+// file that refuses writing, or one that is not a regular file, is not replaced. Returns the
+// reason when the file was not replaced; it is then exactly as it was.
+std::optional<std::string> replaceFile(const std::string& file, std::string_view content);
 
 } // namespace vodavav
