@@ -15,23 +15,21 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from windowlayout import WindowLayout  # noqa: E402
 from x11session import Unavailable, X11Session, settings_file, wait_until  # noqa: E402
 
 SKIPPED = 77
-TITLE = "vodavav"
-SPLASH = "splach screen"
+LAYOUT = WindowLayout()
+TITLE = LAYOUT.main["caption"]
+SPLASH = LAYOUT.splash["caption"]
 BOX = "ZARID ERUVO"
 
 # Places inside the main window's client area.
-EXIT_PICTURE = (520 + 24 + 36, 338 + 52 + 20)
-
-
-def file_entry(row):
-    return (18 + 40, 186 + 1 + 13 * row + 6)
-
+EXIT_PICTURE = LAYOUT.centre("btnExit")
+file_entry = LAYOUT.file_entry
 
 ROMS = ["Sonic Blast.SMS", "Wonder Boy.sms", "columns.gg", "README.txt"]
-KEY_COUNT = 33
+KEY_COUNT = LAYOUT.setting_count
 
 
 class Copy:
@@ -131,14 +129,14 @@ def case_placement(program, standin):
             copy.write_settings(SplashScreen=0)
             with X11Session(*screen) as session:
                 process, window, origin = start(session, copy)
-                check(session.geometry(window) == (*place, 644, 453),
+                check(session.geometry(window) == (*place, *LAYOUT.main["client"]),
                       f"on {screen}: {session.geometry(window)}")
                 state = session.net_wm_state(window)
                 check("_NET_WM_STATE_SKIP_TASKBAR" in state and "_NET_WM_STATE_SKIP_PAGER" in state,
                       "taskbar state: " + state)
                 # The icon comes once the window is drawn, at every size it is made in.
                 icon = wait_until(lambda: window_icon(session, window), 15, "the window's icon")
-                check(all(f"Icon ({n} x {n})" in icon for n in (16, 24, 32, 48, 64, 128)),
+                check(all(f"Icon ({n} x {n})" in icon for n in LAYOUT.icon_sides),
                       "icon sizes")
                 click_at(session, origin, EXIT_PICTURE)
                 check(ended(process) == 0, "exit status")
@@ -153,8 +151,9 @@ def case_splash(program, standin):
             # The first start, with no settings file: the splash, centred on the screen.
             process, _, origin = start(session, copy)
             splash = session.wait_window(SPLASH)
-            check(session.geometry(splash) == ((1024 - 288) // 2, (768 - 344) // 2, 288, 344),
-                  f"splash at {session.geometry(splash)}")
+            width, height = LAYOUT.splash["client"]
+            centred = ((1024 - width) // 2, (768 - height) // 2, width, height)
+            check(session.geometry(splash) == centred, f"splash at {session.geometry(splash)}")
             state = session.net_wm_state(splash)
             check("_NET_WM_STATE_SKIP_TASKBAR" in state, "splash taskbar state: " + state)
             session.key(splash, "a")

@@ -14,16 +14,17 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from windowlayout import WindowLayout  # noqa: E402
 from x11session import Unavailable, X11Session, settings_file, wait_until  # noqa: E402
 
 SKIPPED = 77
-TITLE = "vodavav"
+LAYOUT = WindowLayout()
+TITLE = LAYOUT.main["caption"]
 EXTENSIONS = [".sms", ".gg", ".sg", ".sc", ".rom"]  # filters 1 to 5
 
 
-def entry_place(row):
-    """Inside the window's client area: the middle of the file list's row."""
-    return (18 + 40, 186 + 1 + 13 * row + 6)
+# Inside the window's client area: the middle of the file list's row.
+entry_place = LAYOUT.file_entry
 
 
 # Per system at most 15 names, so every row of its list is in sight without scrolling.

@@ -4,10 +4,12 @@
 #include "appearance.h"
 #include "directorylistbox.h"
 #include "launcher.h"
+#include "qtconvert.h"
 #include "radiogroup.h"
 #include "settings.h"
 #include "tvemoxmain.h"
 #include "uitestsupport.h"
+#include "windowlayout.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -34,164 +36,57 @@ using namespace vodavav::test;
 
 namespace {
 
-enum class Shape {
-    Picture,
-    Drives,
-    Directories,
-    Files,
-    List,
-    Label,
-    Group,
-    Radio,
-    Check,
-    Slider,
-    Button
-};
-
-struct Control {
-    const char* name;
-    const char* parent;
-    Shape kind;
-    QRect geometry; // for labels only the position is fixed: they size themselves
-    QString text;
-    QStringList items;
-};
-
-const QStringList kDigits7{"1", "2", "3", "4", "5", "6", "7"};
-
-const std::vector<Control> kControls{
-    {"imgAbout", "VemoxMain", Shape::Picture, {6, 8, 145, 161}, {}, {}},
-    {"driveComboBox", "VemoxMain", Shape::Drives, {148, 16, 173, 19}, {}, {}},
-    {"directoryListBox", "VemoxMain", Shape::Directories, {148, 34, 173, 113}, {}, {}},
-    {"cbFilter",
-     "VemoxMain",
-     Shape::List,
-     {148, 146, 173, 21},
-     {},
-     {"All Roms", "Master System", "Game Gear", "SG-1000", "SC-3000", "Colecovision"}},
-    {"lblNumberOfRoms", "VemoxMain", Shape::Label, {20, 172, 301, 13}, "Number of Roms: ", {}},
-    {"fileListBox", "VemoxMain", Shape::Files, {18, 186, 305, 211}, {}, {}},
-    {"btnLAUNCH", "VemoxMain", Shape::Picture, {98, 396, 141, 41}, {}, {}},
-    {"gbVideo", "VemoxMain", Shape::Group, {328, 14, 305, 135}, " Video Settings ", {}},
-    {"rgEmuMode",
-     "VemoxMain",
-     Shape::Radio,
-     {328, 154, 305, 49},
-     " Emulation Mode ",
-     {"Auto Detect", "Master System", "Game Gear", "SG-1000", "SC-3000", "Colecovision"}},
-    {"GroupBox2", "VemoxMain", Shape::Group, {328, 208, 185, 125}, " Controller Settings ", {}},
-    {"gbComm", "VemoxMain", Shape::Group, {520, 208, 113, 125}, " Comms Settings ", {}},
-    {"gbMisc", "VemoxMain", Shape::Group, {328, 338, 185, 97}, " Miscelaneous Options ", {}},
-    {"GroupBox1", "VemoxMain", Shape::Group, {520, 338, 113, 97}, " DEZOVE Options ", {}},
-
-    {"cbResMode",
-     "gbVideo",
-     Shape::List,
-     {8, 15, 191, 21},
-     {},
-     {"320x200x8    (Default)", "400x300x8    (Game Gear)", "512x384x8    (SMS/SG1000)",
-      "512x384x15  (Bilinear Filtering)", "512x384x15  (\"Parrot\" Engine)",
-      "512x384x15  (\"2xSaI\" Engine)"}},
-    {"rgVsync",
-     "gbVideo",
-     Shape::Radio,
-     {8, 40, 95, 57},
-     " V-Sync Mode ",
-     {"None", "V-Sync", "True V-Sync"}},
-    {"rgVideoMode",
-     "gbVideo",
-     Shape::Radio,
-     {106, 40, 93, 57},
-     " Video Mode ",
-     {"Standard", "Line-By-Line", "Block-Based"}},
-    {"lblFrameSkip", "gbVideo", Shape::Label, {12, 100, 97, 13}, "Frame Skip: Disabled", {}},
-    {"tbFrameSkip", "gbVideo", Shape::Slider, {6, 112, 191, 20}, {}, {}},
-    {"chVESADetection", "gbVideo", Shape::Check, {204, 14, 97, 17}, "VESA Detection", {}},
-    {"chVideoCache", "gbVideo", Shape::Check, {204, 33, 97, 17}, "Video Cache", {}},
-    {"chBorderRaster", "gbVideo", Shape::Check, {204, 51, 97, 17}, "Border Effects", {}},
-    {"chPalRaster", "gbVideo", Shape::Check, {204, 70, 93, 17}, "Palette Effects", {}},
-    {"chSpriteCollision", "gbVideo", Shape::Check, {204, 88, 97, 17}, "Sprite Collision", {}},
-    {"chLCDPersistence", "gbVideo", Shape::Check, {204, 107, 97, 17}, "LCD Persistence", {}},
-
-    {"rgController",
-     "GroupBox2",
-     Shape::Radio,
-     {6, 14, 105, 105},
-     " Controller ",
-     {"Default", "Lightgun", "Joystick", "Paddle", "Paddle/Mouse", "No Mouse", "SNES Pad"}},
-    {"lblJoySensitivity", "GroupBox2", Shape::Label, {114, 28, 66, 13}, "Joy Sensitivity", {}},
-    {"cbJoySensitivity", "GroupBox2", Shape::List, {144, 44, 33, 21}, {}, kDigits7},
-    {"lblSNESPort", "GroupBox2", Shape::Label, {127, 72, 51, 13}, "SNES Port", {}},
-    {"cbSNESPort", "GroupBox2", Shape::List, {144, 88, 33, 21}, {}, {"1", "2"}},
-
-    {"chEnableComms", "gbComm", Shape::Check, {10, 22, 93, 17}, "Enable Link-Up", {}},
-    {"Label1", "gbComm", Shape::Label, {10, 46, 51, 13}, "Comm Port", {}},
-    {"cbCommPort", "gbComm", Shape::List, {66, 42, 33, 21}, {}, {"1", "2", "3", "4"}},
-    {"rgClientServer",
-     "gbComm",
-     Shape::Radio,
-     {9, 68, 95, 51},
-     " Client / Server ",
-     {"Server", "Client"}},
-
-    {"chMMX", "gbMisc", Shape::Check, {8, 14, 121, 17}, "MMX", {}},
-    {"chPentium", "gbMisc", Shape::Check, {8, 30, 121, 17}, "Pentium", {}},
-    {"chSound", "gbMisc", Shape::Check, {8, 46, 121, 17}, "Enable Sound", {}},
-    {"chNoEnter", "gbMisc", Shape::Check, {8, 62, 121, 17}, "Startup Screen", {}},
-    {"chSpeaker", "gbMisc", Shape::Check, {8, 78, 89, 17}, "PC Speaker", {}},
-    {"chJapanese", "gbMisc", Shape::Check, {104, 14, 73, 17}, "Japanese", {}},
-    {"chCPUGraph", "gbMisc", Shape::Check, {104, 30, 73, 17}, "CPU Graph", {}},
-    {"chPSGGraph", "gbMisc", Shape::Check, {104, 46, 73, 17}, "PSG Graph", {}},
-    {"ch3D", "gbMisc", Shape::Check, {104, 62, 65, 17}, "3D Mode", {}},
-    {"ch3Dto2D", "gbMisc", Shape::Check, {104, 78, 73, 17}, "3D -> 2D", {}},
-
-    {"btnVEMOXEXE", "GroupBox1", Shape::Button, {14, 18, 89, 17}, "Set Vemox Path", {}},
-    {"chExit", "GroupBox1", Shape::Check, {10, 36, 93, 17}, "Exit on Launch", {}},
-    {"btnExit", "GroupBox1", Shape::Picture, {24, 52, 73, 41}, {}, {}},
-};
-
-// Tab order inside each parent, by the parent's direct children.
-const std::vector<std::pair<const char*, QStringList>> kTabOrders{
-    {"VemoxMain",
-     {"fileListBox", "gbVideo", "rgEmuMode", "GroupBox2", "gbComm", "gbMisc", "GroupBox1",
-      "driveComboBox", "directoryListBox", "cbFilter"}},
-    {"gbVideo",
-     {"cbResMode", "rgVsync", "rgVideoMode", "tbFrameSkip", "chVESADetection", "chVideoCache",
-      "chBorderRaster", "chPalRaster", "chSpriteCollision", "chLCDPersistence"}},
-    {"GroupBox2", {"rgController", "cbJoySensitivity", "cbSNESPort"}},
-    {"gbComm", {"chEnableComms", "cbCommPort", "rgClientServer"}},
-    {"gbMisc",
-     {"chMMX", "chPentium", "chSound", "chNoEnter", "chSpeaker", "chJapanese", "chCPUGraph",
-      "chPSGGraph", "ch3D", "ch3Dto2D"}},
-    {"GroupBox1", {"btnVEMOXEXE", "chExit"}},
-};
-
-bool hasKind(const QWidget* w, Shape kind) {
+bool hasKind(const QWidget* w, ControlKind kind) {
     switch (kind) {
-    case Shape::Picture:
+    case ControlKind::Picture:
         return w->inherits("vodavav::PictureButton") && !w->accessibleName().isEmpty();
-    case Shape::Drives:
+    case ControlKind::DriveList:
         return w->inherits("vodavav::DriveComboBox");
-    case Shape::Directories:
+    case ControlKind::DirectoryList:
         return w->inherits("vodavav::DirectoryListBox");
-    case Shape::Files:
+    case ControlKind::FileList:
         return qobject_cast<const QListView*>(w) != nullptr && !w->inherits("QListWidget");
-    case Shape::List:
+    case ControlKind::DropDownList:
         return qobject_cast<const QComboBox*>(w) != nullptr;
-    case Shape::Label:
+    case ControlKind::Label:
         return qobject_cast<const QLabel*>(w) != nullptr;
-    case Shape::Group:
+    case ControlKind::GroupBox:
         return qobject_cast<const QGroupBox*>(w) != nullptr && !w->inherits("vodavav::RadioGroup");
-    case Shape::Radio:
+    case ControlKind::RadioGroup:
         return w->inherits("vodavav::RadioGroup");
-    case Shape::Check:
+    case ControlKind::CheckBox:
         return qobject_cast<const QCheckBox*>(w) != nullptr;
-    case Shape::Slider:
+    case ControlKind::TrackBar:
         return qobject_cast<const QSlider*>(w) != nullptr;
-    case Shape::Button:
+    case ControlKind::PushButton:
         return qobject_cast<const QPushButton*>(w) != nullptr;
     }
     return false;
+}
+
+// The text a freshly built window shows on the control: its own, its option's caption, or the
+// text its option gives its label. A picture's text is its accessible name.
+QString expectedText(const ControlRow& row) {
+    if (row.kind == ControlKind::Picture) {
+        return {};
+    }
+    if (row.kind == ControlKind::Label && row.option) {
+        return qtext(frameSkipText(descriptor(*row.option).built));
+    }
+    if (row.option) {
+        return qtext(descriptor(*row.option).caption);
+    }
+    return qtext(row.text);
+}
+
+QStringList expectedItems(const ControlRow& row) {
+    QStringList items;
+    if (row.option && row.kind != ControlKind::Label) {
+        for (const std::string_view choice : descriptor(*row.option).choices) {
+            items << qtext(choice);
+        }
+    }
+    return items;
 }
 
 QString widgetText(const QWidget* w) {
@@ -266,9 +161,9 @@ private slots:
     void aboutPictureShowsSplashModally();
 
 private:
-    template <typename W = QWidget> W* find(const char* name) const {
-        W* w = m_window->findChild<W*>(QString::fromLatin1(name));
-        if (w == nullptr && m_window->objectName() == QLatin1String(name)) {
+    template <typename W = QWidget> W* find(std::string_view name) const {
+        W* w = m_window->findChild<W*>(qtext(name));
+        if (w == nullptr && m_window->objectName() == qtext(name)) {
             w = qobject_cast<W*>(m_window.get());
         }
         return w;
@@ -326,19 +221,22 @@ void MainWindowTest::writeSettings(const QByteArray& content) {
 }
 
 void MainWindowTest::everyControlInPlace() {
-    for (const Control& c : kControls) {
+    for (const ControlRow& c : mainWindowControls()) {
         const QWidget* w = find(c.name);
-        QVERIFY2(w != nullptr, c.name);
-        QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-        QVERIFY2(hasKind(w, c.kind), c.name);
-        if (c.kind == Shape::Label) {
-            QCOMPARE(w->pos(), c.geometry.topLeft());
+        QVERIFY2(w != nullptr, c.name.data());
+        QCOMPARE(w->parentWidget()->objectName(), qtext(c.parent));
+        QVERIFY2(hasKind(w, c.kind), c.name.data());
+        if (c.kind == ControlKind::Label) {
+            QCOMPARE(w->pos(), qrect(c.bounds).topLeft());
         } else {
-            QCOMPARE(w->geometry(), c.geometry);
+            QCOMPARE(w->geometry(), qrect(c.bounds));
         }
-        QCOMPARE(widgetText(w), c.text);
-        if (c.kind != Shape::Drives) {
-            QCOMPARE(widgetItems(w), c.items);
+        QCOMPARE(widgetText(w), expectedText(c));
+        if (c.kind == ControlKind::Picture) {
+            QCOMPARE(w->accessibleName(), qtext(c.text));
+        }
+        if (c.kind != ControlKind::DriveList) {
+            QCOMPARE(widgetItems(w), expectedItems(c));
         }
     }
 }
@@ -385,7 +283,17 @@ void MainWindowTest::tabOrderWithinEachParent() {
             break;
         }
     }
-    for (const auto& [parentName, expected] : kTabOrders) {
+    std::vector<std::string_view> parents{kMainWindowName};
+    for (const ControlRow& row : mainWindowControls()) {
+        if (row.kind == ControlKind::GroupBox) {
+            parents.push_back(row.name);
+        }
+    }
+    for (const std::string_view parentName : parents) {
+        QStringList expected;
+        for (const ControlRow* row : tabStopsOf(parentName)) {
+            expected << qtext(row->name);
+        }
         const QWidget* parent = find(parentName);
         QStringList seen;
         for (QWidget* w : chain) {
@@ -402,11 +310,11 @@ void MainWindowTest::tabOrderWithinEachParent() {
 }
 
 void MainWindowTest::windowItself() {
-    QCOMPARE(m_window->objectName(), QString("VemoxMain"));
-    QCOMPARE(m_window->windowTitle(), QString("vodavav"));
+    QCOMPARE(m_window->objectName(), qtext(kMainWindowName));
+    QCOMPARE(m_window->windowTitle(), qtext(kMainWindowCaption));
     QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(m_window->minimumSize(), QSize(644, 453));
-    QCOMPARE(m_window->maximumSize(), QSize(644, 453));
+    QCOMPARE(m_window->minimumSize(), qsize(kMainClientSize));
+    QCOMPARE(m_window->maximumSize(), qsize(kMainClientSize));
     if (QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf")) {
         QCOMPARE(QFontInfo(m_window->font()).family(), QString("MS Sans Serif"));
         QCOMPARE(QFontMetrics(m_window->font()).height(), 13);
@@ -414,8 +322,8 @@ void MainWindowTest::windowItself() {
 }
 
 void MainWindowTest::coloursAndBorders() {
-    const QColor window(0, 79, 117);
-    const QColor list(0, 105, 155);
+    const QColor window = qcolour(kWindowColour);
+    const QColor list = qcolour(kListColour);
     QCOMPARE(m_window->palette().color(QPalette::Window), window);
     for (const char* name : {"chMMX", "rgVsync", "gbVideo", "lblNumberOfRoms", "chExit"}) {
         QCOMPARE(find(name)->palette().color(QPalette::Active, QPalette::WindowText),

@@ -1,7 +1,9 @@
 #include "drawings.h"
 #include "drawpicture.h"
 #include "pictures.h"
+#include "qtconvert.h"
 #include "tfrmsplash.h"
+#include "windowlayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,7 +18,7 @@
 #include <cmath>
 #include <functional>
 
-using vodavav::TfrmSplash;
+using namespace vodavav;
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::MouseButton)
@@ -46,7 +48,7 @@ QLabel* image1(TfrmSplash& splash) {
 }
 
 QImage pixels(QStringView name, QSize size, qreal dpr) {
-    return vodavav::picture(name, size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
+    return picture(name, size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -73,14 +75,14 @@ private slots:
 
 void SplashTest::windowShape() {
     TfrmSplash splash;
-    QCOMPARE(splash.objectName(), QStringLiteral("frmSplash"));
-    QCOMPARE(splash.windowTitle(), QStringLiteral("splach screen"));
+    QCOMPARE(splash.objectName(), qtext(kSplashWindowName));
+    QCOMPARE(splash.windowTitle(), qtext(kSplashCaption));
     QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(!splash.isVisible());
 
     QLabel* image = image1(splash);
     QVERIFY(image);
-    QCOMPARE(image->geometry(), QRect(0, 0, 313, 393));
+    QCOMPARE(image->geometry(), qrect(kImage1Bounds));
     QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
 
     QRect shownGeometry;
@@ -93,8 +95,8 @@ void SplashTest::windowShape() {
         shownFrame = splash.frameGeometry();
         modal = QApplication::activeModalWidget() == &splash;
     });
-    QCOMPARE(shownPicture, QSizeF(288, 345));
-    QCOMPARE(shownGeometry.size(), QSize(288, 344));
+    QCOMPARE(shownPicture, QSizeF(qsize(kSplashDrawing.size)));
+    QCOMPARE(shownGeometry.size(), qsize(kSplashClientSize));
     QCOMPARE(shownFrame, shownGeometry);
     QVERIFY(modal);
 }
@@ -114,7 +116,7 @@ void SplashTest::placement_data() {
 void SplashTest::placement() {
     QFETCH(QRect, screen);
     QFETCH(QPoint, expected);
-    QCOMPARE(TfrmSplash::centredPosition(screen, TfrmSplash::clientSize), expected);
+    QCOMPARE(TfrmSplash::centredPosition(screen, qsize(kSplashClientSize)), expected);
 }
 
 void SplashTest::keys_data() {
@@ -226,12 +228,11 @@ void SplashTest::laterShowsKeepTheFirstPlace() {
 void SplashTest::pictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("logo") << "logo" << QSize(144, 173);
-    QTest::newRow("LAUNCH") << "launch" << QSize(135, 41);
-    QTest::newRow("EXIT") << "exit" << QSize(72, 41);
-    QTest::newRow("splash") << "splash" << QSize(288, 345);
-    QTest::newRow("icon") << "icon" << QSize(64, 64);
-    QTest::newRow("smallest icon") << "icon" << QSize(16, 16);
+    for (const Drawing& drawing : {kLogoDrawing, kLaunchDrawing, kExitDrawing, kSplashDrawing}) {
+        QTest::newRow(drawing.name.data()) << qtext(drawing.name) << qsize(drawing.size);
+    }
+    QTest::newRow("icon") << qtext(kIconName) << QSize(64, 64);
+    QTest::newRow("smallest icon") << qtext(kIconName) << QSize(16, 16);
 }
 
 void SplashTest::pictures() {
@@ -239,7 +240,7 @@ void SplashTest::pictures() {
     QFETCH(QSize, size);
 
     for (const qreal dpr : {1.0, 1.25, 1.5, 2.0, 2.5, 3.0}) {
-        const QPixmap pixmap = vodavav::picture(name, size, dpr);
+        const QPixmap pixmap = picture(name, size, dpr);
         QVERIFY(!pixmap.isNull());
         QCOMPARE(pixmap.size(), size * dpr);
         // Exact at whole ratios; between them the pixels round to the nearest whole number.
@@ -274,21 +275,21 @@ void SplashTest::pictures() {
 }
 
 void SplashTest::picturesCutByTheirControls() {
-    // The logo's control shows 161 of its 173 rows: the rest must hold nothing.
-    const QImage logo = pixels(u"logo", QSize(144, 173), 1.0);
-    for (int y = 161; y < logo.height(); ++y) {
+    // The logo's control shows only its top rows: the rest must hold nothing.
+    const QImage logo = pixels(qtext(kLogoDrawing.name), qsize(kLogoDrawing.size), 1.0);
+    for (int y = mainWindowControl("imgAbout").bounds.height; y < logo.height(); ++y) {
         for (int x = 0; x < logo.width(); ++x) {
             QCOMPARE(qAlpha(logo.pixel(x, y)), 0);
         }
     }
     // The splash fills its borderless window: nothing behind it may show through.
-    const QImage splash = pixels(u"splash", QSize(288, 345), 1.0);
-    for (int y = 0; y < TfrmSplash::clientSize.height(); ++y) {
-        for (int x = 0; x < TfrmSplash::clientSize.width(); ++x) {
+    const QImage splash = pixels(qtext(kSplashDrawing.name), qsize(kSplashDrawing.size), 1.0);
+    for (int y = 0; y < kSplashClientSize.height; ++y) {
+        for (int x = 0; x < kSplashClientSize.width; ++x) {
             QCOMPARE(qAlpha(splash.pixel(x, y)), 255);
         }
     }
-    const QIcon icon = vodavav::programIcon();
+    const QIcon icon = programIcon();
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
 }
@@ -298,35 +299,35 @@ void SplashTest::bakedPicturesAreTheDrawings() {
     // and ratio the windows show: a stale or wrongly sized file would show another picture.
     // A screen of another whole ratio gets the plain picture enlarged: that must be the
     // drawing too.
-    std::vector<vodavav::BakedPicture> shownPictures = vodavav::bakedPictures();
-    for (const vodavav::Drawing& drawing : {vodavav::kLogoDrawing, vodavav::kLaunchDrawing,
-                                            vodavav::kExitDrawing, vodavav::kSplashDrawing}) {
+    std::vector<BakedPicture> shownPictures = bakedPictures();
+    for (const Drawing& drawing : {kLogoDrawing, kLaunchDrawing, kExitDrawing, kSplashDrawing}) {
         shownPictures.push_back({drawing.name, drawing.size, 3});
     }
-    for (const vodavav::BakedPicture& shownPicture : shownPictures) {
-        const QString what =
-            vodavav::bakedFileName(shownPicture.name, shownPicture.size, shownPicture.ratio);
-        const QImage shown = pixels(shownPicture.name, shownPicture.size, shownPicture.ratio);
+    for (const BakedPicture& shownPicture : shownPictures) {
+        const QString what = QString::fromStdString(
+            bakedFileName(shownPicture.name, shownPicture.size, shownPicture.ratio));
+        const QSize size = qsize(shownPicture.size);
+        const QImage shown = pixels(qtext(shownPicture.name), size, shownPicture.ratio);
         if (shownPicture.ratio != 3) {
             QVERIFY2(QFile::exists(QStringLiteral(":/baked/") + what), qPrintable(what));
         }
         QSvgRenderer renderer(
-            QStringLiteral(VODAVAV_DRAWINGS_DIR "/%1.svg").arg(shownPicture.name));
+            QStringLiteral(VODAVAV_DRAWINGS_DIR "/%1.svg").arg(qtext(shownPicture.name)));
         QVERIFY2(renderer.isValid(), qPrintable(what));
-        const QImage drawn = vodavav::drawPicture(renderer, shownPicture.size, shownPicture.ratio);
+        const QImage drawn = drawPicture(renderer, size, shownPicture.ratio);
         QCOMPARE(shown.devicePixelRatio(), qreal(shownPicture.ratio));
         QVERIFY2(shown == drawn.convertToFormat(shown.format()), qPrintable(what));
     }
-    const QIcon icon = vodavav::programIcon();
-    for (const int side : vodavav::kIconSides) {
+    const QIcon icon = programIcon();
+    for (const int side : kIconSides) {
         QCOMPARE(icon.pixmap(QSize(side, side), 1.0).size(), QSize(side, side));
     }
 }
 
 void SplashTest::unknownPicture() {
-    QVERIFY(vodavav::picture(u"nothing", QSize(10, 10), 1.0).isNull());
-    QVERIFY(vodavav::picture(u"logo", QSize(0, 10), 1.0).isNull());
-    QVERIFY(vodavav::picture(u"logo", QSize(10, 10), 0.0).isNull());
+    QVERIFY(picture(u"nothing", QSize(10, 10), 1.0).isNull());
+    QVERIFY(picture(u"logo", QSize(0, 10), 1.0).isNull());
+    QVERIFY(picture(u"logo", QSize(10, 10), 0.0).isNull());
 }
 
 QTEST_MAIN(SplashTest)

@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -40,13 +41,16 @@ int main(int argc, char* argv[]) {
 
     QByteArray list = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/baked\">\n";
     for (const vodavav::BakedPicture& baked : vodavav::bakedPictures()) {
-        const QString svg = svgDir.filePath(baked.name.toString() + QStringLiteral(".svg"));
+        const QString svg =
+            svgDir.filePath(QString::fromStdString(std::string(baked.name) + ".svg"));
         QSvgRenderer renderer(svg);
         if (!renderer.isValid()) {
             return fail(QStringLiteral("cannot read the drawing %1").arg(svg));
         }
-        const QString name = vodavav::bakedFileName(baked.name, baked.size, baked.ratio);
-        const QImage image = vodavav::drawPicture(renderer, baked.size, baked.ratio);
+        const QString name =
+            QString::fromStdString(vodavav::bakedFileName(baked.name, baked.size, baked.ratio));
+        const QImage image =
+            vodavav::drawPicture(renderer, QSize(baked.size.width, baked.size.height), baked.ratio);
         const QByteArrayView pixels(image.constBits(), image.sizeInBytes());
         QSaveFile file(outDir.filePath(name));
         if (!file.open(QIODevice::WriteOnly) ||

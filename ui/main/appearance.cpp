@@ -1,7 +1,9 @@
 #include "appearance.h"
 
 #include "fontfile.h"
+#include "qtconvert.h"
 #include "vemoxstyle.h"
+#include "windowlayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -60,7 +62,7 @@ QFont windowFont() {
 
 QPalette windowPalette(const QPalette& base) {
     QPalette p = base;
-    p.setColor(QPalette::Window, kWindowColour);
+    p.setColor(QPalette::Window, qcolour(kWindowColour));
     // The etched lines of the group boxes.
     p.setColor(QPalette::Light, Qt::white);
     p.setColor(QPalette::Dark, QColor(128, 128, 128));
@@ -71,7 +73,7 @@ QPalette windowPalette(const QPalette& base) {
 QPalette listPalette(const QPalette& base) {
     QPalette p = base;
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window}) {
-        p.setColor(role, kListColour);
+        p.setColor(role, qcolour(kListColour));
     }
     for (const QPalette::ColorRole role :
          {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {

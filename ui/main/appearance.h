@@ -6,9 +6,6 @@
 
 namespace vodavav {
 
-inline const QColor kWindowColour{0, 79, 117};
-inline const QColor kListColour{0, 105, 155};
-
 // Makes VemoxStyle the application's style.
 void useVemoxStyle();
 

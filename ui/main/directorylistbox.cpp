@@ -5,6 +5,8 @@
 #include "filelistmodel.h"
 #include "listentrydelegate.h"
 #include "pictures.h"
+#include "qtconvert.h"
+#include "windowlayout.h"
 
 #include <QByteArray>
 
@@ -19,7 +21,6 @@ namespace vodavav {
 
 namespace {
 
-constexpr int kEntryHeight = 16;
 constexpr int kIndentStep = 8;
 constexpr int kPathRole = Qt::UserRole;
 
@@ -35,7 +36,7 @@ fs::path shownPath(const std::string& directory) {
 QIcon folderIcon(const Drawing& drawing) {
     QIcon icon;
     for (const int ratio : kBakedRatios) {
-        icon.addPixmap(picture(drawing.name, drawing.size, ratio));
+        icon.addPixmap(picture(drawing, ratio));
     }
     return icon;
 }
@@ -43,9 +44,9 @@ QIcon folderIcon(const Drawing& drawing) {
 } // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
-    setItemDelegate(new ListEntryDelegate(kEntryHeight, kIndentStep, this));
+    setItemDelegate(new ListEntryDelegate(kDirectoryEntryHeight, kIndentStep, this));
     setUniformItemSizes(true);
-    setIconSize(kFolderOpenDrawing.size);
+    setIconSize(qsize(kFolderOpenDrawing.size));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(NoEditTriggers);
     connect(this, &QListWidget::activated, this,

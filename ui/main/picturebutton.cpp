@@ -8,7 +8,7 @@
 namespace vodavav {
 
 PictureButton::PictureButton(const Drawing& drawing, const QString& accessibleName, QWidget* parent)
-    : QWidget(parent), m_picture(drawing.name.toString()), m_pictureSize(drawing.size) {
+    : QWidget(parent), m_drawing(drawing) {
     setAccessibleName(accessibleName);
     setCursor(Qt::PointingHandCursor);
 }
@@ -17,7 +17,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     // Drawn for the screen the widget is on, so it stays sharp at every scale.
     const qreal dpr = devicePixelRatioF();
     if (m_rendered.isNull() || m_rendered.devicePixelRatio() != dpr) {
-        m_rendered = vodavav::picture(m_picture, m_pictureSize, dpr);
+        m_rendered = vodavav::picture(m_drawing, dpr);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_rendered);

@@ -24,8 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString m_picture;
-    QSize m_pictureSize;
+    const Drawing& m_drawing;
     QPixmap m_rendered;
     bool m_pressed = false;
 };

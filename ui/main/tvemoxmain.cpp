@@ -9,10 +9,12 @@
 #include "optionbinder.h"
 #include "picturebutton.h"
 #include "platform.h"
+#include "qtconvert.h"
 #include "radiogroup.h"
 #include "settings.h"
 #include "taskbar.h"
 #include "tfrmsplash.h"
+#include "windowlayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,15 +40,6 @@ namespace vodavav {
 
 namespace {
 
-constexpr QSize kClientSize{644, 453};
-// The window is placed as if it measured this, not by its own size.
-constexpr QSize kPlacementSize{650, 480};
-constexpr int kFileEntryHeight = 13;
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QStringList choiceTexts(Id id) {
     QStringList texts;
     for (const std::string_view choice : descriptor(id).choices) {
@@ -55,10 +48,10 @@ QStringList choiceTexts(Id id) {
     return texts;
 }
 
-template <typename W> W* named(W* widget, std::string_view name, const QRect& geometry) {
-    widget->setObjectName(qtext(name));
-    widget->setGeometry(geometry);
-    return widget;
+// The colours of the platform's own controls, as a freshly made one has them.
+QPalette platformPalette(ControlKind kind) {
+    return kind == ControlKind::DropDownList ? plainListPalette(QApplication::palette())
+                                             : QApplication::palette();
 }
 
 } // namespace
@@ -67,9 +60,9 @@ TVemoxMain::TVemoxMain(Launcher& launcher, Platform& platform, Messages& message
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_launcher(launcher),
       m_platform(platform), m_messages(messages),
       m_binder(std::make_unique<OptionBinder>(launcher.options())) {
-    setObjectName(QStringLiteral("VemoxMain"));
-    setWindowTitle(QStringLiteral("vodavav"));
-    setFixedSize(kClientSize);
+    setObjectName(qtext(kMainWindowName));
+    setWindowTitle(qtext(kMainWindowCaption));
+    setFixedSize(qsize(kMainClientSize));
     setFont(windowFont());
     setPalette(windowPalette(palette()));
     setAutoFillBackground(true);
@@ -85,146 +78,46 @@ TVemoxMain::~TVemoxMain() {
 }
 
 void TVemoxMain::buildControls() {
-    const QPalette lists = listPalette(palette());
-    const QPalette plain = plainListPalette(QApplication::palette());
-    std::vector<QWidget*> tabStops;
-
-    const auto groupBox = [](std::string_view name, const char* title, QWidget* parent,
-                             const QRect& geometry) {
-        return named(new QGroupBox(QString::fromLatin1(title), parent), name, geometry);
-    };
-    const auto label = [](std::string_view name, const QString& text, QWidget* parent,
-                          const QPoint& position) {
-        // Labels size themselves to their text, from their place.
-        auto* l = named(new QLabel(text, parent), name, QRect(position, QSize()));
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->adjustSize();
-        return l;
-    };
-    const auto check = [&](Id id, QWidget* parent, const QRect& geometry) {
-        const Descriptor& d = descriptor(id);
-        auto* box = named(new QCheckBox(qtext(d.caption), parent), d.name, geometry);
-        m_binder->bind(id, box);
-        tabStops.push_back(box);
-    };
-    const auto radio = [&](Id id, QWidget* parent, const QRect& geometry, int columns) {
-        const Descriptor& d = descriptor(id);
-        auto* group = named(new RadioGroup(qtext(d.caption), choiceTexts(id), columns, parent),
-                            d.name, geometry);
-        m_binder->bind(id, group);
-        for (QAbstractButton* button : group->findChildren<QAbstractButton*>()) {
-            tabStops.push_back(button);
+    for (const ControlRow& row : mainWindowControls()) {
+        QWidget* parent = row.parent == kMainWindowName ? this : control<QWidget>(row.parent);
+        QWidget* widget = makeControl(row, parent);
+        widget->setObjectName(qtext(row.name));
+        if (row.kind == ControlKind::Label) {
+            // Labels size themselves to their text, from their place.
+            widget->move(row.bounds.left, row.bounds.top);
+            widget->adjustSize();
+        } else {
+            widget->setGeometry(qrect(row.bounds));
         }
-    };
-    const auto list = [&](Id id, QWidget* parent, const QRect& geometry, const QPalette& colours,
-                          std::function<void()> afterUserChange = {}) {
-        const Descriptor& d = descriptor(id);
-        auto* combo = named(new QComboBox(parent), d.name, geometry);
-        combo->addItems(choiceTexts(id));
-        combo->setPalette(colours);
-        m_binder->bind(id, combo, std::move(afterUserChange));
-        tabStops.push_back(combo);
-    };
-
-    m_imgAbout = named(new PictureButton(kLogoDrawing, QStringLiteral("About"), this), "imgAbout",
-                       QRect(6, 8, 145, 161));
-    m_lblNumberOfRoms =
-        label("lblNumberOfRoms", qtext(m_launcher.countLabel()), this, QPoint(20, 172));
-    m_btnLAUNCH = named(new PictureButton(kLaunchDrawing, QStringLiteral("LAUNCH"), this),
-                        "btnLAUNCH", QRect(98, 396, 141, 41));
-
-    m_fileModel = new FileListModel(m_launcher.files(), this);
-    m_fileListBox = named(new QListView(this), "fileListBox", QRect(18, 186, 305, 211));
-    m_fileListBox->setModel(m_fileModel);
-    m_fileListBox->setItemDelegate(new ListEntryDelegate(kFileEntryHeight, 0, m_fileListBox));
-    m_fileListBox->setUniformItemSizes(true);
-    m_fileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_fileListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fileListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (row.colours == Colours::List) {
+            widget->setPalette(listPalette(palette()));
+        } else if (row.colours == Colours::Platform) {
+            widget->setPalette(platformPalette(row.kind));
+        }
+    }
+    m_imgAbout = control<PictureButton>("imgAbout");
+    m_btnLAUNCH = control<PictureButton>("btnLAUNCH");
+    m_btnExit = control<PictureButton>("btnExit");
+    m_btnVEMOXEXE = control<QPushButton>("btnVEMOXEXE");
+    m_lblNumberOfRoms = control<QLabel>("lblNumberOfRoms");
+    m_fileListBox = control<QListView>("fileListBox");
+    m_directoryListBox = control<DirectoryListBox>("directoryListBox");
+    m_driveComboBox = control<DriveComboBox>("driveComboBox");
     // Flat: one plain dark line instead of a sunken border.
-    QPalette fileColours = lists;
+    QPalette fileColours = m_fileListBox->palette();
     fileColours.setColor(QPalette::WindowText, Qt::black);
     m_fileListBox->setPalette(fileColours);
-    m_fileListBox->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_fileListBox->setLineWidth(1);
-    tabStops.push_back(m_fileListBox);
 
-    QGroupBox* gbVideo = groupBox("gbVideo", " Video Settings ", this, {328, 14, 305, 135});
-    list(Id::cbResMode, gbVideo, {8, 15, 191, 21}, plain);
-    radio(Id::rgVsync, gbVideo, {8, 40, 95, 57}, 1);
-    radio(Id::rgVideoMode, gbVideo, {106, 40, 93, 57}, 1);
-    QLabel* lblFrameSkip = label("lblFrameSkip", QString(), gbVideo, {12, 100});
-    auto* tbFrameSkip =
-        named(new QSlider(Qt::Horizontal, gbVideo), "tbFrameSkip", QRect(6, 112, 191, 20));
-    tbFrameSkip->setRange(0, kPositionMax);
-    tbFrameSkip->setSingleStep(1);
-    tbFrameSkip->setPageStep(1);
-    tbFrameSkip->setTickInterval(1);
-    tbFrameSkip->setTickPosition(QSlider::TicksBelow);
-    m_binder->bind(Id::tbFrameSkip, tbFrameSkip, lblFrameSkip);
-    tabStops.push_back(tbFrameSkip);
-    check(Id::chVESADetection, gbVideo, {204, 14, 97, 17});
-    check(Id::chVideoCache, gbVideo, {204, 33, 97, 17});
-    check(Id::chBorderRaster, gbVideo, {204, 51, 97, 17});
-    check(Id::chPalRaster, gbVideo, {204, 70, 93, 17});
-    check(Id::chSpriteCollision, gbVideo, {204, 88, 97, 17});
-    check(Id::chLCDPersistence, gbVideo, {204, 107, 97, 17});
-
-    radio(Id::rgEmuMode, this, {328, 154, 305, 49}, 3);
-
-    QGroupBox* groupBox2 =
-        groupBox("GroupBox2", " Controller Settings ", this, {328, 208, 185, 125});
-    radio(Id::rgController, groupBox2, {6, 14, 105, 105}, 1);
-    label("lblJoySensitivity", QStringLiteral("Joy Sensitivity"), groupBox2, {114, 28});
-    list(Id::cbJoySensitivity, groupBox2, {144, 44, 33, 21}, plain);
-    label("lblSNESPort", QStringLiteral("SNES Port"), groupBox2, {127, 72});
-    list(Id::cbSNESPort, groupBox2, {144, 88, 33, 21}, plain);
-
-    QGroupBox* gbComm = groupBox("gbComm", " Comms Settings ", this, {520, 208, 113, 125});
-    check(Id::chEnableComms, gbComm, {10, 22, 93, 17});
-    label("Label1", QStringLiteral("Comm Port"), gbComm, {10, 46});
-    list(Id::cbCommPort, gbComm, {66, 42, 33, 21}, plain);
-    radio(Id::rgClientServer, gbComm, {9, 68, 95, 51}, 1);
-
-    QGroupBox* gbMisc = groupBox("gbMisc", " Miscelaneous Options ", this, {328, 338, 185, 97});
-    check(Id::chMMX, gbMisc, {8, 14, 121, 17});
-    check(Id::chPentium, gbMisc, {8, 30, 121, 17});
-    check(Id::chSound, gbMisc, {8, 46, 121, 17});
-    check(Id::chNoEnter, gbMisc, {8, 62, 121, 17});
-    check(Id::chSpeaker, gbMisc, {8, 78, 89, 17});
-    check(Id::chJapanese, gbMisc, {104, 14, 73, 17});
-    check(Id::chCPUGraph, gbMisc, {104, 30, 73, 17});
-    check(Id::chPSGGraph, gbMisc, {104, 46, 73, 17});
-    check(Id::ch3D, gbMisc, {104, 62, 65, 17});
-    check(Id::ch3Dto2D, gbMisc, {104, 78, 73, 17});
-
-    QGroupBox* groupBox1 = groupBox("GroupBox1", " DEZOVE Options ", this, {520, 338, 113, 97});
-    m_btnVEMOXEXE = named(new QPushButton(QStringLiteral("Set Vemox Path"), groupBox1),
-                          "btnVEMOXEXE", QRect(14, 18, 89, 17));
-    m_btnVEMOXEXE->setPalette(QApplication::palette());
-    tabStops.push_back(m_btnVEMOXEXE);
-    check(Id::chExit, groupBox1, {10, 36, 93, 17});
-    m_btnExit = named(new PictureButton(kExitDrawing, QStringLiteral("EXIT"), groupBox1), "btnExit",
-                      QRect(24, 52, 73, 41));
-
-    m_driveComboBox =
-        named(new DriveComboBox(m_platform.volumes(), this), "driveComboBox", {148, 16, 173, 19});
-    m_driveComboBox->setPalette(lists);
-    tabStops.push_back(m_driveComboBox);
-    m_directoryListBox =
-        named(new DirectoryListBox(this), "directoryListBox", QRect(148, 34, 173, 113));
-    m_directoryListBox->setPalette(lists);
-    m_directoryListBox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    tabStops.push_back(m_directoryListBox);
-    list(Id::cbFilter, this, {148, 146, 173, 21}, lists, [this] { cbFilterChange(); });
-
+    std::vector<QWidget*> tabStops;
+    chainTabStops(kMainWindowName, tabStops);
     for (std::size_t i = 1; i < tabStops.size(); ++i) {
         setTabOrder(tabStops[i - 1], tabStops[i]);
     }
     // Pictures and labels lie beneath the other controls, where they overlap by a pixel.
-    for (QWidget* flat : std::initializer_list<QWidget*>{m_imgAbout, m_btnLAUNCH, m_btnExit,
-                                                         m_lblNumberOfRoms, lblFrameSkip}) {
-        flat->lower();
+    for (const ControlRow& row : mainWindowControls()) {
+        if (row.kind == ControlKind::Picture || row.kind == ControlKind::Label) {
+            control<QWidget>(row.name)->lower();
+        }
     }
 
     connect(m_imgAbout, &PictureButton::clicked, this, &TVemoxMain::imgAboutClick);
@@ -246,13 +139,108 @@ void TVemoxMain::buildControls() {
     showBrowser(Read::Done);
 }
 
+QWidget* TVemoxMain::makeControl(const ControlRow& row, QWidget* parent) {
+    switch (row.kind) {
+    case ControlKind::Picture:
+        return new PictureButton(*row.drawing, qtext(row.text), parent);
+    case ControlKind::DriveList:
+        return new DriveComboBox(m_platform.volumes(), parent);
+    case ControlKind::DirectoryList: {
+        auto* list = new DirectoryListBox(parent);
+        list->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        return list;
+    }
+    case ControlKind::FileList:
+        return makeFileList(parent);
+    case ControlKind::DropDownList: {
+        auto* list = new QComboBox(parent);
+        list->addItems(choiceTexts(*row.option));
+        std::function<void()> afterUserChange;
+        if (row.option == Id::cbFilter) {
+            afterUserChange = [this] { cbFilterChange(); };
+        }
+        m_binder->bind(*row.option, list, std::move(afterUserChange));
+        return list;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(qtext(row.text), parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(qtext(row.text), parent);
+    case ControlKind::RadioGroup: {
+        auto* group = new RadioGroup(qtext(descriptor(*row.option).caption),
+                                     choiceTexts(*row.option), row.columns, parent);
+        m_binder->bind(*row.option, group);
+        return group;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(qtext(descriptor(*row.option).caption), parent);
+        m_binder->bind(*row.option, box);
+        return box;
+    }
+    case ControlKind::TrackBar:
+        return makeTrackBar(*row.option, parent);
+    case ControlKind::PushButton:
+        return new QPushButton(qtext(row.text), parent);
+    }
+    return nullptr;
+}
+
+QListView* TVemoxMain::makeFileList(QWidget* parent) {
+    m_fileModel = new FileListModel(m_launcher.files(), this);
+    auto* list = new QListView(parent);
+    list->setModel(m_fileModel);
+    list->setItemDelegate(new ListEntryDelegate(kFileEntryHeight, 0, list));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    list->setLineWidth(1);
+    return list;
+}
+
+QSlider* TVemoxMain::makeTrackBar(Id id, QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(0, kPositionMax);
+    slider->setSingleStep(1);
+    slider->setPageStep(1);
+    slider->setTickInterval(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    // The label that shows the slider's text comes before it in the table.
+    QLabel* label = nullptr;
+    for (const ControlRow& row : mainWindowControls()) {
+        if (row.kind == ControlKind::Label && row.option == id) {
+            label = control<QLabel>(row.name);
+        }
+    }
+    m_binder->bind(id, slider, label);
+    return slider;
+}
+
+void TVemoxMain::chainTabStops(std::string_view parent, std::vector<QWidget*>& chain) {
+    for (const ControlRow* row : tabStopsOf(parent)) {
+        auto* widget = control<QWidget>(row->name);
+        if (row->kind == ControlKind::GroupBox) {
+            chainTabStops(row->name, chain);
+        } else if (row->kind == ControlKind::RadioGroup) {
+            for (QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+                chain.push_back(button);
+            }
+        } else {
+            chain.push_back(widget);
+        }
+    }
+}
+
 void TVemoxMain::FormCreate() {
     m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
     m_fileModel->change([this] { m_loadErrors = m_iniFile->load(m_launcher); });
 
-    const QSize screenSize = screen()->size();
-    move((screenSize.width() - kPlacementSize.width()) / 2,
-         (screenSize.height() - kPlacementSize.height()) / 2);
+    const Point place = mainWindowPlacement({screen()->size().width(), screen()->size().height()});
+    move(place.left, place.top);
 
     try {
         m_fileModel->change([this] { m_launcher.filterRefresh(); });

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "options.h"
+#include "qtconvert.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -14,6 +18,7 @@ class QKeyEvent;
 class QLabel;
 class QListView;
 class QPushButton;
+class QSlider;
 
 namespace vodavav {
 
@@ -27,6 +32,7 @@ class PictureButton;
 class Platform;
 class Settings;
 class TfrmSplash;
+struct ControlRow;
 
 // The main window: every option control, the file browser and the three pictures. It holds no
 // rule of its own: its controls are bound to the launcher's state and its handlers call the
@@ -65,7 +71,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Builds every control from the window's table.
     void buildControls();
+    QWidget* makeControl(const ControlRow& row, QWidget* parent);
+    QListView* makeFileList(QWidget* parent);
+    QSlider* makeTrackBar(Id id, QWidget* parent);
+    // The focus chain: the parent's tab stops in their order, a group box's own inside it.
+    void chainTabStops(std::string_view parent, std::vector<QWidget*>& chain);
+    template <typename W> W* control(std::string_view name) const {
+        return findChild<W*>(qtext(name));
+    }
     bool fileListBoxKeyPress(const QKeyEvent& event);
     void showSplash();
     // After a read of the file list, or after one that failed.

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include "drawings.h"
+#include "qtconvert.h"
 
 #include <QResource>
 
@@ -24,7 +25,9 @@ namespace {
 // The picture as drawn when the program was built, or a null image where it was not.
 QImage baked(QStringView name, QSize size, int ratio) {
     registerPictures();
-    const QResource file(QStringLiteral(":/baked/") + bakedFileName(name, size, ratio));
+    const QResource file(QStringLiteral(":/baked/") +
+                         QString::fromStdString(bakedFileName(
+                             name.toString().toStdString(), {size.width(), size.height()}, ratio)));
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     const QByteArray pixels = file.uncompressedData();
     if (image.isNull() || pixels.size() != image.sizeInBytes()) {
@@ -69,10 +72,14 @@ QPixmap picture(QStringView name, QSize size, qreal dpr) {
     return QPixmap::fromImage(std::move(image));
 }
 
+QPixmap picture(const Drawing& drawing, qreal dpr) {
+    return picture(qtext(drawing.name), qsize(drawing.size), dpr);
+}
+
 QIcon programIcon() {
     QIcon icon;
     for (const int side : kIconSides) {
-        icon.addPixmap(picture(kIconName, QSize(side, side), 1.0));
+        icon.addPixmap(picture(qtext(kIconName), QSize(side, side), 1.0));
     }
     return icon;
 }

@@ -2,6 +2,8 @@
 
 #include "drawings.h"
 #include "pictures.h"
+#include "qtconvert.h"
+#include "windowlayout.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,8 +17,6 @@
 namespace vodavav {
 
 namespace {
-
-constexpr QRect image1Geometry{0, 0, 313, 393};
 
 constexpr char16_t enterCharacter = 13;
 constexpr char16_t escapeCharacter = 27;
@@ -45,12 +45,12 @@ char16_t typedCharacter(const QKeyEvent& event) {
 
 TfrmSplash::TfrmSplash(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_image1(new QLabel(this)) {
-    setObjectName(QStringLiteral("frmSplash"));
-    setWindowTitle(QStringLiteral("splach screen"));
-    setFixedSize(clientSize);
+    setObjectName(qtext(kSplashWindowName));
+    setWindowTitle(qtext(kSplashCaption));
+    setFixedSize(qsize(kSplashClientSize));
 
     m_image1->setObjectName(QStringLiteral("Image1"));
-    m_image1->setGeometry(image1Geometry);
+    m_image1->setGeometry(qrect(kImage1Bounds));
     m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_image1->installEventFilter(this);
     // The picture is drawn when the window is first shown: most runs never show it.
@@ -116,7 +116,7 @@ void TfrmSplash::renderPicture() {
     // Drawn for the screen the window shows on, so it stays sharp there.
     const qreal dpr = devicePixelRatioF();
     if (m_image1->pixmap().isNull() || m_image1->pixmap().devicePixelRatio() != dpr) {
-        m_image1->setPixmap(picture(kSplashDrawing.name, kSplashDrawing.size, dpr));
+        m_image1->setPixmap(picture(kSplashDrawing, dpr));
     }
 }
 

@@ -18,8 +18,6 @@ class TfrmSplash : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr QSize clientSize{288, 344};
-
     explicit TfrmSplash(QWidget* parent = nullptr);
 
     // Runs before every show, once the window is placed; the owner sets the window's state that

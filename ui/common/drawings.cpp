@@ -1,0 +1,23 @@
+#include "drawings.h"
+
+namespace vodavav {
+
+std::vector<BakedPicture> bakedPictures() {
+    std::vector<BakedPicture> baked;
+    for (const Drawing& drawing : kDrawings) {
+        for (const int ratio : kBakedRatios) {
+            baked.push_back({drawing.name, drawing.size, ratio});
+        }
+    }
+    for (const int side : kIconSides) {
+        baked.push_back({kIconName, {side, side}, 1});
+    }
+    return baked;
+}
+
+std::string bakedFileName(std::string_view name, Size size, int ratio) {
+    return std::string(name) + "-" + std::to_string(size.width) + "x" +
+           std::to_string(size.height) + "@" + std::to_string(ratio) + ".argb";
+}
+
+} // namespace vodavav
