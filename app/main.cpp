@@ -6,10 +6,12 @@
 #include "pictures.h"
 #include "systemplatform.h"
 #include "tvemoxmain.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QWindow>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -42,9 +44,10 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    vodavav::WindowSystemArguments arguments(argc, argv, std::getenv);
     // Meanwhile the application connects to the display.
     vodavav::FontWarmUp fonts;
-    QApplication app(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(
         QString::fromUtf8(vodavav::kApplicationTitle.data(), vodavav::kApplicationTitle.size()));
     vodavav::useVemoxStyle();

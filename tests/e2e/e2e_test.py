@@ -272,12 +272,15 @@ def case_read_only(program, standin):
         copy.remove()
 
 
-def main():
+def main(cases=None):
+    """Runs the case named on the command line, one of the case_ functions in cases (by default
+    this module's)."""
+    cases = cases or globals()
     if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
+        print(cases["__doc__"], file=sys.stderr)
         return 2
     case, program, standin = sys.argv[1:]
-    test = globals().get("case_" + case)
+    test = cases.get("case_" + case)
     if test is None:
         print("no such case: " + case, file=sys.stderr)
         return 2

@@ -41,7 +41,7 @@ def wait_until(condition, timeout, what):
 
 
 class X11Session:
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, window_manager=True):
         missing = missing_tools()
         if missing:
             raise Unavailable("missing: " + " ".join(missing))
@@ -57,9 +57,11 @@ class X11Session:
             os.close(read_end)
         self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
         self.env.update(DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        wait_until(self._wm_running, 15, "the window manager")
+        self.wm = None
+        if window_manager:
+            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            wait_until(self._wm_running, 15, "the window manager")
 
     def _read_display(self, fd):
         text = b""
