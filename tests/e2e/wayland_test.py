@@ -16,8 +16,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import (EXIT_PICTURE, SPLASH, TITLE, Copy, check, check_saved,  # noqa: E402
-                      click_at, ended, main)
+from e2e_test import (EXIT_PICTURE, LAYOUT, SPLASH, TITLE, Copy, check,  # noqa: E402
+                      check_saved, click_at, ended, main)
 from waylandsession import WestonSession  # noqa: E402
 from x11session import X11Session, wait_until  # noqa: E402
 
@@ -54,9 +54,12 @@ def case_xwayland(program, standin):
                 process.wait()
                 raise AssertionError("no window on the X server; the launcher said: " +
                                      error_output(errors))
-            check(x11.geometry(splash) == ((1024 - 288) // 2, (768 - 344) // 2, 288, 344),
+            width, height = LAYOUT.splash["client"]
+            check(x11.geometry(splash) == ((1024 - width) // 2, (768 - height) // 2, width, height),
                   f"splash at {x11.geometry(splash)}")
-            check(x11.geometry(window) == ((1024 - 650) // 2, (768 - 480) // 2, 644, 453),
+            # The place an X11 desktop gives: centred as if the window measured 650 x 480.
+            check(x11.geometry(window) ==
+                  ((1024 - 650) // 2, (768 - 480) // 2, *LAYOUT.main["client"]),
                   f"main window at {x11.geometry(window)}")
             for shown in (window, splash):
                 state = x11.net_wm_state(shown)
@@ -109,8 +112,9 @@ def case_wayland_alone(program, standin):
                        15, "weston's desktop")
             process, errors = start(copy, env)
             try:
-                box = wait_until(lambda: (b := background_box(x11)) and b[2:] == (644, 453) and b,
-                                 15, "the main window on the compositor's screen")
+                box = wait_until(
+                    lambda: (b := background_box(x11)) and list(b[2:]) == list(LAYOUT.main["client"])
+                    and b, 15, "the main window on the compositor's screen")
             except AssertionError:
                 process.kill()
                 process.wait()
