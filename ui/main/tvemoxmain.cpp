@@ -3,6 +3,7 @@
 #include "appearance.h"
 #include "directorylistbox.h"
 #include "drivecombobox.h"
+#include "filelistbox.h"
 #include "filelistmodel.h"
 #include "launcher.h"
 #include "listentrydelegate.h"
@@ -190,7 +191,7 @@ QWidget* TVemoxMain::makeControl(const ControlRow& row, QWidget* parent) {
 
 QListView* TVemoxMain::makeFileList(QWidget* parent) {
     m_fileModel = new FileListModel(m_launcher.files(), this);
-    auto* list = new QListView(parent);
+    auto* list = new FileListBox(parent);
     list->setModel(m_fileModel);
     list->setItemDelegate(new ListEntryDelegate(kFileEntryHeight, 0, list));
     list->setUniformItemSizes(true);
@@ -362,6 +363,8 @@ void TVemoxMain::changeList(const std::function<void()>& change) {
 void TVemoxMain::showBrowser(Read read) {
     if (read == Read::Done) {
         m_directoryListBox->showDirectory(m_launcher.romDirectory(), m_launcher.files());
+        // A fresh list shows from its first entry, wherever the last one was scrolled to.
+        m_fileListBox->scrollToTop();
     } else {
         m_directoryListBox->showDirectory(m_launcher.romDirectory());
     }

@@ -1,0 +1,17 @@
+#include "filelistbox.h"
+
+namespace vodavav {
+
+FileListBox::FileListBox(QWidget* parent) : QListView(parent) {}
+
+QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (!index.isValid() ||
+        command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return command;
+}
+
+} // namespace vodavav
