@@ -9,6 +9,15 @@
 
 namespace vodavav {
 
+std::string startFailureText(const std::string& emuPath, const std::string& workingDirectory,
+                             const StartResult& result) {
+    if (result.workingDirectoryFailed) {
+        return "Unable to start " + emuPath + ": its working directory " + workingDirectory +
+               " cannot be entered: " + result.reason + ". Choose another directory.";
+    }
+    return "Unable to start " + emuPath + ": " + result.reason;
+}
+
 Launcher::Launcher(const std::string& startDirectory) : m_romDirectory(startDirectory) {
     m_files.setMask(std::string(kAllRomsMask));
     try {
@@ -124,7 +133,7 @@ LaunchResult Launcher::btnLAUNCHClick(Platform& platform, Messages& messages) co
     const StartResult result = platform.start(line, m_files.directory());
     if (!result.started) {
         // A launch that did not happen is reported and never ends the launcher.
-        messages.error("Unable to start " + emuPath + ": " + result.reason);
+        messages.error(startFailureText(emuPath, m_files.directory(), result));
         return {};
     }
     return {true, m_options.checked(Id::chExit)};

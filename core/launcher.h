@@ -13,6 +13,7 @@ namespace vodavav {
 
 class Messages;
 class Platform;
+struct StartResult;
 
 inline constexpr std::string_view kApplicationTitle = "ZARID ERUVO";
 inline constexpr std::string_view kNoRomMessage = "Please select a ROM to launch !!!";
@@ -23,6 +24,11 @@ struct LaunchResult {
     bool started = false;
     bool exitRequested = false; // "Exit on Launch" after a started emulator
 };
+
+// What to tell of a start that failed: the emulator that could not be started, or the directory
+// it was to run in, which could not be entered (the emulator itself may be fine then).
+std::string startFailureText(const std::string& emuPath, const std::string& workingDirectory,
+                             const StartResult& result);
 
 // The launcher's whole state: the options, the file browser's state and the launcher's own
 // fields, with the rules that work on them. The windows only bind to it.

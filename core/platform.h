@@ -10,6 +10,9 @@ namespace vodavav {
 struct StartResult {
     bool started = false;
     std::string reason; // the system's reason when not started
+    // Not started because the working directory could not be entered: the program itself may
+    // be fine.
+    bool workingDirectoryFailed = false;
 };
 
 // What the launcher asks of the operating system. One implementation per system lives in

@@ -94,6 +94,13 @@ void closeDescriptorsFrom3Except(int keep) {
     }
 }
 
+// What a child tells through the pipe when the start fails: the system's error, and whether it
+// came from entering the working directory rather than from the program.
+struct ChildFailure {
+    int error;
+    bool workingDirectory;
+};
+
 class LinuxPlatform final : public Platform {
 public:
     std::string shortForm(const std::string& path) override;
@@ -182,37 +189,37 @@ StartResult LinuxPlatform::start(const CommandLine& line, const std::string& wor
         const pid_t grandchild = ::fork();
         if (grandchild != 0) {
             if (grandchild < 0) {
-                const int error = errno;
-                writeAll(pipeFds[1], &error, sizeof error);
+                const ChildFailure failure{errno, false};
+                writeAll(pipeFds[1], &failure, sizeof failure);
             }
             ::_exit(0);
         }
         ::close(pipeFds[0]);
         if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
-            const int error = errno;
-            writeAll(pipeFds[1], &error, sizeof error);
+            const ChildFailure failure{errno, true};
+            writeAll(pipeFds[1], &failure, sizeof failure);
             ::_exit(127);
         }
         // Only 0, 1 and 2 reach the program (and the pipe, which closes on exec).
         closeDescriptorsFrom3Except(pipeFds[1]);
         ::signal(SIGPIPE, SIG_DFL);
         ::execve(program.c_str(), argv.data(), environ);
-        const int error = errno;
-        writeAll(pipeFds[1], &error, sizeof error);
+        const ChildFailure failure{errno, false};
+        writeAll(pipeFds[1], &failure, sizeof failure);
         ::_exit(127);
     }
     ::close(pipeFds[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    int error = 0;
+    ChildFailure failure{};
     ssize_t n;
     do {
-        n = ::read(pipeFds[0], &error, sizeof error);
+        n = ::read(pipeFds[0], &failure, sizeof failure);
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof error)) {
-        return {false, std::strerror(error)};
+    if (n == static_cast<ssize_t>(sizeof failure)) {
+        return {false, std::strerror(failure.error), failure.workingDirectory};
     }
     return {true, {}};
 }

@@ -222,6 +222,7 @@ TEST_F(Start, FailedStartGivesTheSystemsReason) {
         std::string program;
         std::string workingDirectory;
         const char* reason;
+        bool workingDirectoryFailed = false;
     };
     const Row rows[] = {
         {"missing program", m_dir / "missing/vemox", work, "No such file or directory"},
@@ -230,7 +231,9 @@ TEST_F(Start, FailedStartGivesTheSystemsReason) {
         {"no execute bit", noExec, work, "Permission denied"},
         {"a script without #! line", noHashBang, work, "Exec format error"},
         {"an empty file", empty, work, "Exec format error"},
-        {"working directory vanished", START_PROBE, m_dir / "gone", "No such file or directory"},
+        {"working directory vanished", START_PROBE, m_dir / "gone", "No such file or directory",
+         true},
+        {"working directory is a file", START_PROBE, empty, "Not a directory", true},
     };
     ScopedEnv log("START_PROBE_LOG", m_dir / "log");
     for (const Row& r : rows) {
@@ -238,6 +241,7 @@ TEST_F(Start, FailedStartGivesTheSystemsReason) {
             m_platform->start(probeLine(r.program, "X.SMS"), r.workingDirectory);
         EXPECT_FALSE(result.started) << r.what;
         EXPECT_EQ(result.reason, r.reason) << r.what;
+        EXPECT_EQ(result.workingDirectoryFailed, r.workingDirectoryFailed) << r.what;
     }
     EXPECT_FALSE(fs::exists(work + "/started")) << "a shell ran the script";
     expectNoChildren();

@@ -91,9 +91,11 @@ TEST(Folders, RemovedWhileShownThenAFilterChangeAndALaunch) {
 
     fs::remove_all(shown);
     count(Count::Fault);
-    // The entry is still shown and selected: the start itself fails and says why.
+    // The entry is still shown and selected: the start fails and says that the directory, not
+    // the emulator, is what is missing.
     EXPECT_EQ(launch(l, *platform, root / "log1"),
-              "error: Unable to start " + l.emuPath + ": No such file or directory\n");
+              "error: Unable to start " + l.emuPath + ": its working directory " + shown +
+                  " cannot be entered: No such file or directory. Choose another directory.\n");
     EXPECT_EQ(chooseFilter(l, 1),
               "Unable to enter the directory " + shown + ": No such file or directory");
     EXPECT_EQ(inconsistency(l), "");
@@ -152,7 +154,9 @@ TEST(Folders, WithoutPermissionAnErrorAndConsistentLists) {
                 }
                 l.files().select(0);
                 const std::string shown = launch(l, *platform, "/dev/null");
-                if (shown != "error: Unable to start " + l.emuPath + ": " + c.failure + "\n") {
+                if (shown != "error: Unable to start " + l.emuPath + ": its working directory " +
+                                 locked + " cannot be entered: " + c.failure +
+                                 ". Choose another directory.\n") {
                     out += "the start gave: " + shown;
                 }
             } catch (const DirectoryError& e) {
