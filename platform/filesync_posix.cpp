@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -151,6 +152,13 @@ std::optional<std::string> replaceFile(const std::string& file, std::string_view
         }
         if (st.type() != fs::file_type::regular) {
             return "it is not a regular file";
+        }
+        // A file without any write permission is read-only for every user, root included, as
+        // a read-only attribute is.
+        constexpr fs::perms kWritable =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((st.permissions() & kWritable) == fs::perms::none) {
+            return std::make_error_code(std::errc::permission_denied).message();
         }
         // Renaming over the file would get around its own protection: the file itself must
         // accept writing. Opening for update neither creates nor truncates it.

@@ -425,12 +425,16 @@ TEST_F(SettingsTest, RefusedWriteReportsTheFileAndLeavesItUntouched) {
         const char* what;
         fs::perms dirMode;
         fs::perms fileMode;
+        bool unprivileged;
     };
     // A read-only file in a directory anyone may write to: renaming over it would work, and
-    // must not be done. A read-only directory: no new file can be made beside the old one.
+    // must not be done. A file without any write bit is read-only for its owner and for root
+    // too. A read-only directory: no new file can be made beside the old one.
     const Case cases[] = {
-        {"read-only file", fs::perms(0777), fs::perms(0444)},
-        {"read-only directory", fs::perms(0555), fs::perms(0666)},
+        {"read-only file", fs::perms(0777), fs::perms(0444), true},
+        {"read-only file, its owner", fs::perms(0777), fs::perms(0444), false},
+        {"owner may only read, its owner", fs::perms(0755), fs::perms(0400), false},
+        {"read-only directory", fs::perms(0555), fs::perms(0666), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,7 +446,8 @@ TEST_F(SettingsTest, RefusedWriteReportsTheFileAndLeavesItUntouched) {
         Settings s(target);
         s.load(l);
         l.options().setValue(Id::tbFrameSkip, 7);
-        EXPECT_EQ(asUnprivilegedUser([&] { return saveOutcome(s, l); }),
+        EXPECT_EQ(c.unprivileged ? asUnprivilegedUser([&] { return saveOutcome(s, l); })
+                                 : saveOutcome(s, l),
                   "Unable to write to " + target);
         EXPECT_EQ(contentOf(target), old);
         EXPECT_EQ(fs::status(target).permissions(), c.fileMode);

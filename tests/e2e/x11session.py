@@ -89,13 +89,9 @@ class X11Session:
             raise AssertionError(f"{' '.join(args)} failed: {done.stderr.strip()}")
         return done.stdout
 
-    def start(self, program, cwd, extra_env=None, as_nobody=False):
+    def start(self, program, cwd, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
-        command = [program]
-        if as_nobody:
-            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                       program]
-        return subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+        return subprocess.Popen([program], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
 
     def windows(self, name):

@@ -278,6 +278,11 @@ TEST(HostileSettingsFile, StartsWithWhatItCanReadAndNeverDestroysTheFile) {
          .readable = video + dezov,
          .saveRefused = true,
          .unprivileged = true},
+        // Without any write bit a file is read-only for root too.
+        {.name = "a file without write permission, as its owner",
+         .make = withMode(video + dezov, fs::perms(0444)),
+         .readable = video + dezov,
+         .saveRefused = true},
     };
 
     if (!canRunUnprivileged()) {
