@@ -32,11 +32,13 @@ that the vodavav window stored, with the same command line as the window's LAUNC
                    one (its path cut at the first ".", then ".ini")
   --dry-run        print the command line instead of starting the emulator
   --help           show this text and exit
+  --               end the options: what follows is the ROM, even when it starts with "-"
 
 The ROM's directory is listed under the stored system filter and the ROM's entry is selected
 there, as if picked in the window. A ROM that the filter does not list (another extension) is
 started by its own path, with the same switches. The emulator runs in the ROM's directory.
-The settings file is only read, never written.
+The settings file is only read, never written; when there is none, the defaults are used.
+Every message starts with "vodavav-launch:".
 
 Exit status: 0 when the emulator was started (or the command line printed); 1 when it could not
 be (a missing ROM file, no emulator path, a failed start); 2 for a wrong command line.
@@ -151,9 +153,14 @@ int run(const Arguments& args, const char* argv0) {
     const fs::path cwd = fs::current_path(ec);
     vodavav::Launcher launcher(cwd.string());
     vodavav::Settings settings(args.settingsFile ? *args.settingsFile
-                                                 : defaultSettingsFile(*platform, argv0));
+                                                 : defaultSettingsFile(*platform, argv0),
+                               vodavav::SettingsUse::ReadOnly);
+    if (fs::status(settings.fileName(), ec).type() == fs::file_type::not_found) {
+        std::cerr << kProgram << ": the settings file " << settings.fileName()
+                  << " was not found. The default settings are used.\n";
+    }
     for (const std::string& error : settings.load(launcher)) {
-        std::cerr << error << '\n';
+        std::cerr << kProgram << ": " << error << '\n';
     }
     launcher.filterRefresh();
     launcher.files().select(launcher.lastRom);
@@ -163,7 +170,7 @@ int run(const Arguments& args, const char* argv0) {
     try {
         launcher.directoryChange(directory);
     } catch (const vodavav::DirectoryError& e) {
-        std::cerr << e.what() << ".\n";
+        std::cerr << kProgram << ": " << e.what() << ".\n";
         return 1;
     }
     std::variant<vodavav::CommandLine, std::string> prepared;
@@ -177,7 +184,7 @@ int run(const Arguments& args, const char* argv0) {
     }
 
     if (const std::string* message = std::get_if<std::string>(&prepared)) {
-        std::cerr << *message << '\n';
+        std::cerr << kProgram << ": " << *message << '\n';
         return 1;
     }
     const vodavav::CommandLine& line = std::get<vodavav::CommandLine>(prepared);
@@ -187,7 +194,8 @@ int run(const Arguments& args, const char* argv0) {
     }
     const vodavav::StartResult result = platform->start(line, directory);
     if (!result.started) {
-        std::cerr << "Unable to start " << launcher.emuPath << ": " << result.reason << '\n';
+        std::cerr << kProgram << ": "
+                  << vodavav::startFailureText(launcher.emuPath, directory, result) << '\n';
         return 1;
     }
     return 0;

@@ -128,22 +128,26 @@ std::string settingsFileName(std::string_view programPath) {
 SettingsWriteError::SettingsWriteError(const std::string& fileName, std::string reason)
     : std::runtime_error("Unable to write to " + fileName), m_reason(std::move(reason)) {}
 
-Settings::Settings(std::string fileName) : m_fileName(std::move(fileName)) {}
+Settings::Settings(std::string fileName, SettingsUse use)
+    : m_fileName(std::move(fileName)), m_use(use) {}
 
 std::vector<std::string> Settings::load(Launcher& launcher) {
     std::vector<std::string> errors;
     m_unenteredDirectory.clear();
 
+    const bool writes = m_use == SettingsUse::ReadAndWrite;
     ProfileFile profile;
     if (const std::optional<std::string> reason = profile.read(m_fileName)) {
         // The file is not written over either: the save reads it first and stops there.
         errors.push_back("Unable to read " + m_fileName + ": " + *reason +
-                         ". The default settings are used and the file is kept as it is.");
+                         (writes ? ". The default settings are used and the file is kept as it is."
+                                 : ". The default settings are used."));
     } else if (profile.partial()) {
         errors.push_back("Only the first " + std::to_string(kProfileReadLimit / (1024 * 1024)) +
                          " MB of " + m_fileName +
-                         " could be read: settings stored after that are not used, and the file "
-                         "is kept as it is. Remove what does not belong in it.");
+                         " could be read: settings stored after that are not used" +
+                         (writes ? ", and the file is kept as it is." : ".") +
+                         " Remove what does not belong in it.");
     }
 
     // The option controls up to "ExitOnLaunch", in the file's order; each real change runs its
@@ -166,9 +170,11 @@ std::vector<std::string> Settings::load(Launcher& launcher) {
             launcher.directoryChange(stored);
         } catch (const DirectoryError& e) {
             m_unenteredDirectory = stored;
-            errors.push_back(std::string(e.what()) + ". The list shows " + launcher.romDirectory() +
-                             "; the stored directory stays in the settings until you choose "
-                             "another one.");
+            errors.push_back(std::string(e.what()) +
+                             (writes ? ". The list shows " + launcher.romDirectory() +
+                                           "; the stored directory stays in the settings until "
+                                           "you choose another one."
+                                     : "."));
         }
     }
     m_directoryAtLoad = launcher.romDirectory();

@@ -30,10 +30,14 @@ private:
     std::string m_reason;
 };
 
+// Whether the program using the settings writes them back at its end. The texts of the load
+// tell the user what becomes of a file that could not be read.
+enum class SettingsUse { ReadAndWrite, ReadOnly };
+
 // The settings file object: holds the file name; reads at load, writes at save.
 class Settings {
 public:
-    explicit Settings(std::string fileName);
+    explicit Settings(std::string fileName, SettingsUse use = SettingsUse::ReadAndWrite);
 
     const std::string& fileName() const { return m_fileName; }
 
@@ -51,6 +55,7 @@ public:
 
 private:
     std::string m_fileName;
+    SettingsUse m_use;
     // A stored ROM directory that could not be entered at load, and the directory the launcher
     // was in then: while the user has not moved since, a save writes the stored one back.
     std::string m_unenteredDirectory;

@@ -174,8 +174,7 @@ TEST(VodavavLaunch, PrintsOrStartsTheCommandLineOfTheStoredSettings) {
          {"--dry-run", "roms/Sonic.sms"},
          0,
          "/emu @/roms/Sonic.sms -noenter\n",
-         "Unable to enter the directory @/gone: No such file or directory. The list shows @; the "
-         "stored directory stays in the settings until you choose another one.\n"},
+         "vodavav-launch: Unable to enter the directory @/gone: No such file or directory.\n"},
         {"started emulator",
          "[DezovESettings]\nVemoxPath=/bin/true\n",
          {"Sonic.sms"},
@@ -189,21 +188,22 @@ TEST(VodavavLaunch, PrintsOrStartsTheCommandLineOfTheStoredSettings) {
          {"--dry-run", "roms/Sonic.sms"},
          1,
          "",
-         "Please set the path for Vemox !!!\n"},
+         "vodavav-launch: Please set the path for Vemox !!!\n"},
         {"no settings file, a ROM the list does not hold",
          std::nullopt,
          {"game.bin"},
          {"roms/game.bin"},
          1,
          "",
-         "Please set the path for Vemox !!!\n"},
+         "vodavav-launch: the settings file @/s.ini was not found. The default settings are "
+         "used.\nvodavav-launch: Please set the path for Vemox !!!\n"},
         {"failed start",
          "[DezovESettings]\nVemoxPath=/nonexistent/vemox\nExitOnLaunch=1\n",
          {"Sonic.sms"},
          {"roms/Sonic.sms"},
          1,
          "",
-         "Unable to start /nonexistent/vemox: No such file or directory\n"},
+         "vodavav-launch: Unable to start /nonexistent/vemox: No such file or directory\n"},
         {"missing ROM",
          "[DezovESettings]\nVemoxPath=/emu\n",
          {},
@@ -274,6 +274,7 @@ TEST(VodavavLaunch, WrongCommandLinesAreRefused) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: vodavav-launch [--settings FILE] [--dry-run] ROM\n"))
         << help.out;
+    EXPECT_NE(help.out.find("\n  --  "), std::string::npos) << help.out;
     // "--" ends the options, so a ROM may start with a dash.
     dir.file("-odd.sms");
     dir.file("s.ini", "[DezovESettings]\nVemoxPath=/emu\n");

@@ -364,11 +364,12 @@ TEST(HostileSettingsFile, VodavavLaunchStartsAndReportsWhatItCannotRead) {
         // Started with the defaults, which hold no emulator path.
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with(unreadable(file))) << run.err;
-        EXPECT_NE(run.err.find(". The default settings are used and the file is kept as it "
-                               "is.\nPlease set the path for Vemox !!!\n"),
-                  std::string::npos)
+        // It never writes the file, so it says nothing of keeping it.
+        EXPECT_TRUE(run.err.starts_with("vodavav-launch: " + unreadable(file))) << run.err;
+        EXPECT_TRUE(run.err.ends_with(". The default settings are used.\n"
+                                      "vodavav-launch: Please set the path for Vemox !!!\n"))
             << run.err;
+        EXPECT_EQ(run.err.find("kept"), std::string::npos) << run.err;
         EXPECT_EQ(snapshotOf(file), before);
     }
 }
