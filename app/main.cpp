@@ -1,5 +1,6 @@
 // vodavav: the launcher's window.
 #include "appearance.h"
+#include "endrequests.h"
 #include "fontwarmup.h"
 #include "launcher.h"
 #include "messageboxes.h"
@@ -51,6 +52,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(
         QString::fromUtf8(vodavav::kApplicationTitle.data(), vodavav::kApplicationTitle.size()));
     vodavav::useVemoxStyle();
+    // A shutdown, a logout or a kill asks to end as closing the window does. Made before the
+    // window, so that the requests stay handled until its settings are saved.
+    vodavav::EndRequests endRequests([] { QCoreApplication::quit(); });
 
     // The file browser starts in the directory the program was started in.
     std::error_code ec;

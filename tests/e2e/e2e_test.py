@@ -222,9 +222,9 @@ def ending(program, standin, how):
             elif how == "close":
                 session.key(window, "alt+F4")
             else:
-                process.send_signal(signal.SIGKILL)
+                process.send_signal(how)
             status = ended(process)
-        if how == "kill":
+        if how == signal.SIGKILL:
             check(copy.settings_text() == before, "a killed launcher changed the settings file")
         else:
             check(status == 0, "exit status")
@@ -242,7 +242,35 @@ def case_window_close(program, standin):
 
 
 def case_killed(program, standin):
-    ending(program, standin, "kill")
+    ending(program, standin, signal.SIGKILL)
+
+
+def case_terminated(program, standin):
+    ending(program, standin, signal.SIGTERM)
+
+
+def case_hung_up(program, standin):
+    ending(program, standin, signal.SIGHUP)
+
+
+def case_interrupted(program, standin):
+    ending(program, standin, signal.SIGINT)
+
+
+def case_terminated_in_a_box(program, standin):
+    """A shutdown while a modal window is shown (the splash here) still saves."""
+    copy = Copy(program, standin)
+    try:
+        copy.write_settings(SplashScreen=1, RomDirectory=copy.roms)
+        with X11Session() as session:
+            process, _, _ = start(session, copy)
+            session.wait_window(SPLASH)
+            process.send_signal(signal.SIGTERM)
+            check(ended(process) == 0, "exit status")
+        saved = check_saved(copy)
+        check(f"RomDirectory={copy.roms}" in saved and "SplashScreen=1" in saved, saved)
+    finally:
+        copy.remove()
 
 
 def case_read_only(program, standin):
