@@ -69,8 +69,9 @@ def case_xwayland(program, standin):
             x11.wait_gone(SPLASH)
             left, top, _, _ = x11.geometry(window)
             click_at(x11, (left, top), EXIT_PICTURE)
-            check(ended(process) == 0, "exit status")
-            check(error_output(errors) == "", "the launcher said: " + error_output(errors))
+            status = ended(process)
+            check(status == 0 and error_output(errors) == "",
+                  f"exit status {status}; the launcher said: {error_output(errors)}")
         check_saved(copy)
     finally:
         copy.remove()
@@ -126,8 +127,9 @@ def case_wayland_alone(program, standin):
             # strip on the right that weston's screen leaves free.
             x11.tool("xdotool", "mousemove", str(1024 + 32), "100")
             click_at(x11, box[:2], EXIT_PICTURE)
-            check(ended(process) == 0, "exit status")
-            check(error_output(errors) == "", "the launcher said: " + error_output(errors))
+            status = ended(process)
+            check(status == 0 and error_output(errors) == "",
+                  f"exit status {status}; the launcher said: {error_output(errors)}")
         check(f"RomDirectory={copy.roms}" in check_saved(copy), "directory not saved")
     finally:
         copy.remove()
