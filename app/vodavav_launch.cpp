@@ -2,6 +2,7 @@
 // stored, exactly as the window's LAUNCH would. It only reads the settings file.
 
 #include "launcher.h"
+#include "lifecycle.h"
 #include "romfilter.h"
 #include "settings.h"
 #include "systemplatform.h"
@@ -159,11 +160,9 @@ int run(const Arguments& args, const char* argv0) {
         std::cerr << kProgram << ": the settings file " << settings.fileName()
                   << " was not found. The default settings are used.\n";
     }
-    for (const std::string& error : settings.load(launcher)) {
+    for (const std::string& error : vodavav::startRun(launcher, settings)) {
         std::cerr << kProgram << ": " << error << '\n';
     }
-    launcher.filterRefresh();
-    launcher.files().select(launcher.lastRom);
 
     // Then the user picks the ROM's directory and the ROM in it.
     const std::string directory = rom.parent_path().string();

@@ -3,6 +3,7 @@
 // left behind.
 
 #include "launcher.h"
+#include "lifecycle.h"
 #include "settings.h"
 #include "systemplatform.h"
 #include "tally.h"
@@ -307,13 +308,11 @@ TEST(EmulatorPath, RomDirectoryHoldingANulByteIsNeverEntered) {
     const std::unique_ptr<Platform> platform = makeSystemPlatform();
     Launcher l(dir.path());
     Settings settings(dir / "vodavav.ini");
-    const std::vector<std::string> errors = settings.load(l);
+    const std::vector<std::string> errors = startRun(l, settings);
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_TRUE(errors[0].starts_with("Unable to enter the directory " + roms +
                                       "\\0/elsewhere: Invalid argument. "))
         << errors[0];
-    l.filterRefresh();
-    l.files().select(l.lastRom);
     EXPECT_EQ(l.romDirectory(), dir.path());
     EXPECT_EQ(l.files().size(), 0U);
     LaunchResult result;

@@ -4,6 +4,8 @@
 // to the same state or reports the write error and leaves what was there untouched.
 
 #include "launcherstate.h"
+#include "lifecycle.h"
+#include "settings.h"
 #include "tally.h"
 #include "tempdir.h"
 #include "testsupport.h"
@@ -90,11 +92,11 @@ std::string check(const Hostile& h, const TempDir& dir) {
 
     Launcher launcher(roms);
     Settings settings(file);
-    const std::vector<std::string> errors = startUp(launcher, settings);
+    const std::vector<std::string> errors = startRun(launcher, settings);
 
     Launcher expected(roms);
     Settings expectedSettings(dir / "readable.ini");
-    startUp(expected, expectedSettings);
+    startRun(expected, expectedSettings);
     if (stateOf(launcher) != stateOf(expected)) {
         fail("the load did not give what the file holds readably:\n" + stateOf(launcher) +
              "instead of\n" + stateOf(expected));
@@ -132,7 +134,7 @@ std::string check(const Hostile& h, const TempDir& dir) {
     }
     Launcher again(roms);
     Settings reread(file);
-    const std::vector<std::string> againErrors = startUp(again, reread);
+    const std::vector<std::string> againErrors = startRun(again, reread);
     if (againErrors != errors || stateOf(again) != stateOf(launcher)) {
         fail("lost: the saved file does not read back to the same state:\n" + stateOf(again));
     }

@@ -45,11 +45,4 @@ std::string valuesOutsideTheirDomain(const Launcher& launcher) {
     return out;
 }
 
-std::vector<std::string> startUp(Launcher& launcher, Settings& settings) {
-    std::vector<std::string> errors = settings.load(launcher);
-    launcher.filterRefresh();
-    launcher.files().select(launcher.lastRom);
-    return errors;
-}
-
 } // namespace vodavav::reliability

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "launcher.h"
-#include "settings.h"
 
 #include <string>
 
@@ -14,9 +13,5 @@ std::string stateOf(const Launcher& launcher);
 
 // Whether every value is one its control can hold.
 std::string valuesOutsideTheirDomain(const Launcher& launcher);
-
-// The window's start-up: the settings loaded, the list prepared, the stored last ROM selected.
-// Returns the errors the load reported.
-std::vector<std::string> startUp(Launcher& launcher, Settings& settings);
 
 } // namespace vodavav::reliability

@@ -6,6 +6,7 @@
 #include "filelistbox.h"
 #include "filelistmodel.h"
 #include "launcher.h"
+#include "lifecycle.h"
 #include "listentrydelegate.h"
 #include "optionbinder.h"
 #include "picturebutton.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -238,17 +240,9 @@ void TVemoxMain::chainTabStops(std::string_view parent, std::vector<QWidget*>& c
 
 void TVemoxMain::FormCreate() {
     m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
-    m_fileModel->change([this] { m_loadErrors = m_iniFile->load(m_launcher); });
-
+    m_fileModel->change([this] { m_loadErrors = startRun(m_launcher, *m_iniFile); });
     const Point place = mainWindowPlacement({screen()->size().width(), screen()->size().height()});
     move(place.left, place.top);
-
-    try {
-        m_fileModel->change([this] { m_launcher.filterRefresh(); });
-    } catch (const DirectoryError& e) {
-        m_loadErrors.emplace_back(e.what());
-    }
-    m_launcher.files().select(m_launcher.lastRom);
     showBrowser(Read::Done);
 }
 
@@ -276,10 +270,8 @@ void TVemoxMain::FormDestroy() {
     }
     // Released whatever the save meets: there is exactly one save per run.
     const std::unique_ptr<Settings> iniFile = std::move(m_iniFile);
-    try {
-        iniFile->save(m_launcher);
-    } catch (const SettingsWriteError& e) {
-        m_messages.error(std::string(e.what()) + ".");
+    if (const std::optional<std::string> error = endRun(m_launcher, *iniFile)) {
+        m_messages.error(*error);
     }
 }
 

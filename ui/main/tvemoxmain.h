@@ -45,7 +45,8 @@ public:
     // Runs FormDestroy: the settings are saved when the window goes.
     ~TVemoxMain() override;
 
-    // Loads the settings, places the window, prepares the list and selects the last ROM.
+    // Loads the settings, prepares the list and selects the last ROM (the core's start of a run),
+    // and places the window.
     void FormCreate();
     // The first activation: tells of the errors the load met, then shows the splash when the
     // stored flag asks for it. Later activations do nothing.

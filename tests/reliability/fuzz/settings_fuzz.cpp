@@ -3,6 +3,7 @@
 // second run starts exactly as the first did.
 
 #include "launcherstate.h"
+#include "lifecycle.h"
 #include "scratch.h"
 #include "settings.h"
 
@@ -23,7 +24,7 @@ struct Run {
 Run startUp(Settings& settings, Launcher& launcher) {
     Run run;
     try {
-        run.errors = reliability::startUp(launcher, settings);
+        run.errors = startRun(launcher, settings);
     } catch (const DirectoryError& e) {
         run.errors.push_back(e.what());
     }

@@ -1,0 +1,86 @@
+#include "launcher.h"
+#include "lifecycle.h"
+#include "settings.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vodavav {
+namespace {
+
+using test::TempDir;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        roms = dir.dir("roms");
+        for (const char* name : {"alex kidd.sms", "columns.gg", "sonic.sms", "zaxxon.sg"}) {
+            dir.file("roms/" + std::string(name));
+        }
+    }
+    std::string settingsWith(const std::string& frontEnd) const {
+        return dir.file("vodavav.ini", "[DezovESettings]\n" + frontEnd);
+    }
+
+    TempDir dir;
+    std::string roms;
+};
+
+TEST_F(Lifecycle, StartShowsTheStoredFilterAndSelectsTheStoredRom) {
+    struct Case {
+        std::string stored;
+        std::vector<std::string> entries;
+        int selected;
+    };
+    const std::vector<Case> cases{
+        {"RomFilter=1\nLastrom=1\n", {"alex kidd", "sonic"}, 1},
+        {"RomFilter=0\nLastrom=2\n", {"alex kidd.sms", "columns.gg", "sonic.sms", "zaxxon.sg"}, 2},
+        // An index the list no longer has selects nothing.
+        {"RomFilter=2\nLastrom=1\n", {"columns"}, -1},
+        // Without a stored index the first entry is selected.
+        {"RomFilter=3\n", {"zaxxon"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Launcher launcher(dir.path());
+        Settings iniFile(settingsWith("RomDirectory=" + roms + "\n" + c.stored));
+        EXPECT_TRUE(startRun(launcher, iniFile).empty());
+        EXPECT_EQ(launcher.romDirectory(), roms);
+        EXPECT_EQ(launcher.files().entries(), c.entries);
+        EXPECT_EQ(launcher.files().selected(), c.selected);
+        EXPECT_EQ(launcher.countLabel(), "Number of Roms: " + std::to_string(c.entries.size()));
+    }
+}
+
+TEST_F(Lifecycle, StartGoesOnPastADirectoryItCannotEnterAndKeepsTheError) {
+    Launcher launcher(roms);
+    Settings iniFile(settingsWith("RomDirectory=" + dir / "gone" + "\nRomFilter=1\nLastrom=0\n"));
+    const std::vector<std::string> errors = startRun(launcher, iniFile);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find(dir / "gone"), std::string::npos) << errors.front();
+    // The later steps ran on the directory the list stayed in.
+    EXPECT_EQ(launcher.files().entries(), (std::vector<std::string>{"alex kidd", "sonic"}));
+    EXPECT_EQ(launcher.files().selected(), 0);
+}
+
+TEST_F(Lifecycle, EndSavesOnceOrTellsWhyItCouldNot) {
+    Launcher launcher(roms);
+    Settings iniFile(settingsWith("RomFilter=1\nLastrom=1\n"));
+    startRun(launcher, iniFile);
+    EXPECT_EQ(endRun(launcher, iniFile), std::nullopt);
+    Launcher again(dir.path());
+    Settings reread(iniFile.fileName());
+    startRun(again, reread);
+    EXPECT_EQ(again.romDirectory(), roms);
+    EXPECT_EQ(again.files().selected(), 1);
+
+    const std::string nowhere = dir / "no such directory" + "/vodavav.ini";
+    Settings unwritable(nowhere);
+    EXPECT_EQ(endRun(launcher, unwritable), "Unable to write to " + nowhere + ".");
+}
+
+} // namespace
+} // namespace vodavav
