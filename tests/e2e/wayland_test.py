@@ -3,14 +3,16 @@
 
   xwayland:      the session also offers an X server: the launcher takes it, and its windows are
                  placed and kept off the taskbar exactly as on an X11 desktop;
-  wayland_alone: no X server: the launcher runs as a Wayland client, shows its window through
-                 the compositor, ends when EXIT is clicked there and keeps its settings.
+  wayland_alone: no X server, or none that answers: the launcher runs as a Wayland client,
+                 shows its window through the compositor, and keeps its settings when EXIT is
+                 clicked there and when it is asked to end as at a logout.
 
 Usage: wayland_test.py CASE VODAVAV VEMOX_STANDIN
 Exits 0 when the case passes, 1 when it fails, 77 when weston or the X tools cannot run here."""
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -95,10 +97,23 @@ def background_box(x11):
     return x, y, w, h
 
 
+def shown_window(x11):
+    """The main window's place and size on the compositor's screen, once it shows whole."""
+    box = background_box(x11)
+    return box if box is not None and list(box[2:]) == list(LAYOUT.main["client"]) else None
+
+
+def dead_display():
+    """A DISPLAY that names no X server."""
+    number = 990
+    while os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        number += 1
+    return f":{number}"
+
+
 def case_wayland_alone(program, standin):
     copy = Copy(program, standin)
     try:
-        copy.write_settings(SplashScreen=0, RomDirectory=copy.roms)
         # The X server only shows weston's screen and takes the clicks for it; the launcher is
         # told of no X server.
         with X11Session(1024 + 64, 768, window_manager=False) as x11, \
@@ -111,26 +126,40 @@ def case_wayland_alone(program, standin):
             counts = [0]
             wait_until(lambda: counts.append(screen_colours(x11)) or counts[-1] == counts[-2] > 16,
                        15, "weston's desktop")
-            process, errors = start(copy, env)
-            try:
-                box = wait_until(
-                    lambda: (b := background_box(x11)) and list(b[2:]) == list(LAYOUT.main["client"])
-                    and b, 15, "the main window on the compositor's screen")
-            except AssertionError:
-                process.kill()
-                process.wait()
-                raise AssertionError("no window on the compositor's screen; the launcher said: "
-                                     + error_output(errors))
-            check(process.poll() is None, "the launcher ended")
-            check(not x11.windows(TITLE), "the launcher made an X window")
-            # Weston follows the X pointer from where it last came in: it comes in from the
-            # strip on the right that weston's screen leaves free.
-            x11.tool("xdotool", "mousemove", str(1024 + 32), "100")
-            click_at(x11, box[:2], EXIT_PICTURE)
-            status = ended(process)
-            check(status == 0 and error_output(errors) == "",
-                  f"exit status {status}; the launcher said: {error_output(errors)}")
-        check(f"RomDirectory={copy.roms}" in check_saved(copy), "directory not saved")
+            # EXIT clicked through the compositor; then the end a logout asks for, with a
+            # DISPLAY that no server answers (Xwayland gone), which Qt tries first and reports.
+            for how, display in (("EXIT", None), (signal.SIGTERM, dead_display())):
+                copy.write_settings(SplashScreen=0, RomDirectory=copy.roms)
+                wait_until(lambda: not shown_window(x11), 15, "the last window to go")
+                process, errors = start(copy, env if display is None else
+                                        dict(env, DISPLAY=display))
+                try:
+                    box = wait_until(lambda: shown_window(x11), 15,
+                                     "the main window on the compositor's screen")
+                except AssertionError:
+                    process.kill()
+                    process.wait()
+                    raise AssertionError("no window on the compositor's screen; the launcher "
+                                         "said: " + error_output(errors))
+                check(process.poll() is None, "the launcher ended")
+                check(not x11.windows(TITLE), "the launcher made an X window")
+                if how == "EXIT":
+                    # Weston follows the X pointer from where it last came in: it comes in from
+                    # the strip on the right that weston's screen leaves free.
+                    x11.tool("xdotool", "mousemove", str(1024 + 32), "100")
+                    click_at(x11, box[:2], EXIT_PICTURE)
+                else:
+                    process.send_signal(how)
+                status = ended(process)
+                said = error_output(errors)
+                expected = [] if display is None else [
+                    f"qt.qpa.xcb: could not connect to display {display}",
+                    'qt.qpa.plugin: Could not load the Qt platform plugin "xcb" in "" even though '
+                    "it was found."]
+                check(status == 0 and said.splitlines() == expected,
+                      f"{how}: exit status {status}; the launcher said: {said}")
+                check(f"RomDirectory={copy.roms}" in check_saved(copy),
+                      f"{how}: directory not saved")
     finally:
         copy.remove()
 
