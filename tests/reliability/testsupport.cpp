@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "tempdir.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <grp.h>
 #include <iterator>
+#include <optional>
 #include <sched.h>
 #include <sstream>
 #include <stdexcept>
@@ -102,8 +105,18 @@ void writeFile(const std::string& path, const std::string& content) {
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd,
                      const std::map<std::string, std::string>& env, bool unprivileged,
                      std::chrono::seconds guard) {
+    // The user nobody may be unable to reach the program where it was built (a checkout in
+    // root's home, mode 0700), so it runs a copy from a directory open to every user.
+    std::vector<std::string> command = argv;
+    std::optional<test::TempDir> reachable;
+    if (unprivileged && ::geteuid() == 0 && !command.empty()) {
+        reachable.emplace();
+        command[0] = *reachable / fs::path(argv[0]).filename().string();
+        fs::copy_file(argv[0], command[0]);
+        fs::permissions(command[0], fs::perms(0755));
+    }
     std::vector<char*> args;
-    for (const std::string& a : argv) {
+    for (const std::string& a : command) {
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);

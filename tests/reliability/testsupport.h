@@ -22,7 +22,8 @@ struct RunResult {
 
 // Runs a program (no shell) in cwd with extra environment variables. The guard only catches a
 // program that hangs: one still running after it is killed and reported as not finished. With
-// unprivileged set, a root caller runs it as the user nobody.
+// unprivileged set, a root caller runs it as the user nobody, from a copy of the program in a
+// directory that every user can reach.
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd,
                      const std::map<std::string, std::string>& env = {}, bool unprivileged = false,
                      std::chrono::seconds guard = std::chrono::seconds(60));
