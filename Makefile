@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench install uninstall clean
 
 deps:
 	@./scripts/install-deps
@@ -19,6 +19,14 @@ test: build
 
 bench: deps
 	@./scripts/run-bench
+
+# For the current user: the programs in ~/vodavav (or VODAVAV_DIR), the menu entry and the icon
+# in the user's XDG data directory.
+install: build
+	@./scripts/install install $(BUILD)
+
+uninstall:
+	@./scripts/install uninstall
 
 clean:
 	rm -rf $(BUILD) build-*
