@@ -5,6 +5,7 @@
 #include "launcher.h"
 #include "messageboxes.h"
 #include "pictures.h"
+#include "qtconvert.h"
 #include "systemplatform.h"
 #include "tvemoxmain.h"
 #include "windowsystem.h"
@@ -49,8 +50,7 @@ int main(int argc, char* argv[]) {
     // Meanwhile the application connects to the display.
     vodavav::FontWarmUp fonts;
     QApplication app(arguments.argc(), arguments.argv());
-    QApplication::setApplicationName(
-        QString::fromUtf8(vodavav::kApplicationTitle.data(), vodavav::kApplicationTitle.size()));
+    QApplication::setApplicationName(vodavav::qtext(vodavav::kApplicationTitle));
     vodavav::useVemoxStyle();
     // A shutdown, a logout or a kill asks to end as closing the window does. Made before the
     // window, so that the requests stay handled until its settings are saved.

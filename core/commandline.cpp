@@ -3,7 +3,10 @@
 #include "optionset.h"
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace vodavav {
 
@@ -20,63 +23,107 @@ constexpr std::array<sv, 7> kController{"",           " -lightgun", " -joy",    
                                         " -mousepad", " -nomouse",  " -snespad"};
 constexpr std::array<sv, 2> kClientServer{" -server", " -client"};
 
-template <std::size_t N>
-void appendChoice(std::vector<std::string>& out, const std::array<sv, N>& texts, int choice) {
-    if (choice >= 0 && static_cast<std::size_t>(choice) < N &&
-        !texts[static_cast<std::size_t>(choice)].empty()) {
-        out.emplace_back(texts[static_cast<std::size_t>(choice)]);
-    }
+enum class Rule {
+    Choice,    // the text of the chosen choice
+    Checked,   // the text when checked
+    Unchecked, // the text when not checked
+    Number,    // the text, a blank and the value plus `added`, from the value `lowest` up
+};
+
+// A switch counts only while another option holds a value.
+struct Condition {
+    Id id;
+    int value;
+};
+
+struct Switch {
+    Id id;
+    Rule rule;
+    sv text;
+    std::span<const sv> choices;
+    int lowest;
+    int added;
+    std::optional<Condition> when;
+};
+
+constexpr Switch choice(Id id, std::span<const sv> texts, std::optional<Condition> when = {}) {
+    return {id, Rule::Choice, {}, texts, 0, 0, when};
+}
+constexpr Switch ifChecked(Id id, sv text) {
+    return {id, Rule::Checked, text, {}, 0, 0, {}};
+}
+constexpr Switch unlessChecked(Id id, sv text) {
+    return {id, Rule::Unchecked, text, {}, 0, 0, {}};
+}
+// A list's choice counted from 1.
+constexpr Switch position(Id id, sv text, Condition when) {
+    return {id, Rule::Number, text, {}, 0, 1, when};
 }
 
-void appendIf(std::vector<std::string>& out, bool condition, sv text) {
-    if (condition) {
-        out.emplace_back(text);
+constexpr Condition kJoystick{Id::rgController, kJoystickController};
+constexpr Condition kSnesPad{Id::rgController, kSnesPadController};
+constexpr Condition kLinkUp{Id::chEnableComms, 1};
+
+// Every switch, in the emulator's fixed order.
+constexpr auto kSwitches = std::to_array<Switch>({
+    choice(Id::cbResMode, kRes),
+    unlessChecked(Id::chVESADetection, " -novesa"),
+    ifChecked(Id::chSpriteCollision, " -sprcol"),
+    unlessChecked(Id::chVideoCache, " -nocache"),
+    ifChecked(Id::chPalRaster, " -palraster"),
+    ifChecked(Id::chBorderRaster, " -border"),
+    ifChecked(Id::chLCDPersistence, " -lcd"),
+    choice(Id::rgVsync, kVsync),
+    choice(Id::rgVideoMode, kVideoMode),
+    {Id::tbFrameSkip, Rule::Number, " -frame", {}, 1, 0, {}},
+    choice(Id::rgEmuMode, kEmuMode),
+    choice(Id::rgController, kController),
+    position(Id::cbJoySensitivity, " -joysens", kJoystick),
+    position(Id::cbSNESPort, " -lpt", kSnesPad),
+    unlessChecked(Id::chMMX, " -nommx"),
+    unlessChecked(Id::chPentium, " -nopentium"),
+    unlessChecked(Id::chNoEnter, " -noenter"),
+    unlessChecked(Id::chSound, " -nosound"),
+    ifChecked(Id::chSpeaker, " -speaker"),
+    ifChecked(Id::chJapanese, " -jap"),
+    ifChecked(Id::chCPUGraph, " -cpugraph"),
+    ifChecked(Id::chPSGGraph, " -psggraph"),
+    ifChecked(Id::ch3D, " -3d"),
+    ifChecked(Id::ch3Dto2D, " -2d"),
+    choice(Id::rgClientServer, kClientServer, kLinkUp),
+    position(Id::cbCommPort, " -com", kLinkUp),
+});
+
+// The switch's text for the current options; empty when it appends nothing.
+std::string switchText(const Switch& s, const OptionSet& o) {
+    if (s.when && o.value(s.when->id) != s.when->value) {
+        return {};
     }
+    const int value = o.value(s.id);
+    switch (s.rule) {
+    case Rule::Choice:
+        return value >= 0 && static_cast<std::size_t>(value) < s.choices.size()
+                   ? std::string(s.choices[static_cast<std::size_t>(value)])
+                   : std::string();
+    case Rule::Checked:
+        return value != 0 ? std::string(s.text) : std::string();
+    case Rule::Unchecked:
+        return value == 0 ? std::string(s.text) : std::string();
+    case Rule::Number:
+        return value >= s.lowest ? std::string(s.text) + " " + std::to_string(value + s.added)
+                                 : std::string();
+    }
+    return {};
 }
 
 } // namespace
 
-std::vector<std::string> switches(const OptionSet& o) {
+std::vector<std::string> switches(const OptionSet& options) {
     std::vector<std::string> out;
-    appendChoice(out, kRes, o.value(Id::cbResMode));
-    appendIf(out, !o.checked(Id::chVESADetection), " -novesa");
-    appendIf(out, o.checked(Id::chSpriteCollision), " -sprcol");
-    appendIf(out, !o.checked(Id::chVideoCache), " -nocache");
-    appendIf(out, o.checked(Id::chPalRaster), " -palraster");
-    appendIf(out, o.checked(Id::chBorderRaster), " -border");
-    appendIf(out, o.checked(Id::chLCDPersistence), " -lcd");
-    appendChoice(out, kVsync, o.value(Id::rgVsync));
-    appendChoice(out, kVideoMode, o.value(Id::rgVideoMode));
-    const int frameSkip = o.value(Id::tbFrameSkip);
-    appendIf(out, frameSkip >= 1, " -frame " + std::to_string(frameSkip));
-
-    appendChoice(out, kEmuMode, o.value(Id::rgEmuMode));
-
-    const int controller = o.value(Id::rgController);
-    appendChoice(out, kController, controller);
-    if (controller == 2) {
-        const int sensitivity = o.value(Id::cbJoySensitivity);
-        appendIf(out, sensitivity >= 0, " -joysens " + std::to_string(sensitivity + 1));
-    } else if (controller == 6) {
-        const int port = o.value(Id::cbSNESPort);
-        appendIf(out, port >= 0, " -lpt " + std::to_string(port + 1));
-    }
-
-    appendIf(out, !o.checked(Id::chMMX), " -nommx");
-    appendIf(out, !o.checked(Id::chPentium), " -nopentium");
-    appendIf(out, !o.checked(Id::chNoEnter), " -noenter");
-    appendIf(out, !o.checked(Id::chSound), " -nosound");
-    appendIf(out, o.checked(Id::chSpeaker), " -speaker");
-    appendIf(out, o.checked(Id::chJapanese), " -jap");
-    appendIf(out, o.checked(Id::chCPUGraph), " -cpugraph");
-    appendIf(out, o.checked(Id::chPSGGraph), " -psggraph");
-    appendIf(out, o.checked(Id::ch3D), " -3d");
-    appendIf(out, o.checked(Id::ch3Dto2D), " -2d");
-
-    if (o.checked(Id::chEnableComms)) {
-        appendChoice(out, kClientServer, o.value(Id::rgClientServer));
-        const int port = o.value(Id::cbCommPort);
-        appendIf(out, port >= 0, " -com " + std::to_string(port + 1));
+    for (const Switch& s : kSwitches) {
+        if (std::string text = switchText(s, options); !text.empty()) {
+            out.push_back(std::move(text));
+        }
     }
     return out;
 }

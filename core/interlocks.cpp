@@ -35,11 +35,9 @@ void chPSGGraphClick(OptionSet& options) {
 }
 
 void rgControllerClick(OptionSet& options) {
-    constexpr int kJoystick = 2;
-    constexpr int kSnesPad = 6;
     const int controller = options.value(Id::rgController);
-    options.setEnabled(Id::cbJoySensitivity, controller == kJoystick);
-    options.setEnabled(Id::cbSNESPort, controller == kSnesPad);
+    options.setEnabled(Id::cbJoySensitivity, controller == kJoystickController);
+    options.setEnabled(Id::cbSNESPort, controller == kSnesPadController);
 }
 
 void chEnableCommsClick(OptionSet& options) {

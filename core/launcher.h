@@ -78,7 +78,6 @@ private:
     std::string m_romDirectory;
     std::string m_countLabel{kCountLabelText};
     int m_lastFilter = 0;
-    // The entries' whole names while the list shows them cut; empty while it shows whole names.
 };
 
 } // namespace vodavav

@@ -43,10 +43,10 @@ enum class Id : int {
     romDirectory,
     emuPath,
     lastRom,
-    splashScreen,
+    splashScreen, // the last: kSettingCount counts up to it
 };
 
-inline constexpr std::size_t kSettingCount = 33;
+inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Id::splashScreen) + 1;
 // Ids below this one are option controls whose value is an integer held by an OptionSet.
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Id::romDirectory);
 
@@ -90,5 +90,9 @@ constexpr bool isControl(Id id) {
 int clampValue(const Descriptor& d, int value);
 
 inline constexpr int kPositionMax = 8;
+
+// The choices of rgController that other options depend on.
+inline constexpr int kJoystickController = 2;
+inline constexpr int kSnesPadController = 6;
 
 } // namespace vodavav

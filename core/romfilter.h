@@ -6,8 +6,8 @@
 
 namespace vodavav {
 
+// The system filter at each index of cbFilter's choices (options.cpp names them).
 struct SystemFilter {
-    std::string_view shownAs;
     std::string_view mask;
     std::string_view extension; // put back on launch; empty for "All Roms"
     std::size_t cut;            // characters removed from each name
@@ -16,12 +16,12 @@ struct SystemFilter {
 inline constexpr std::string_view kAllRomsMask = "*.sms;*.gg;*.sg;*.sc;*.rom";
 
 inline constexpr std::array<SystemFilter, 6> kSystemFilters{{
-    {"All Roms", kAllRomsMask, "", 0},
-    {"Master System", "*.sms", ".sms", 4},
-    {"Game Gear", "*.gg", ".gg", 3},
-    {"SG-1000", "*.sg", ".sg", 3},
-    {"SC-3000", "*.sc", ".sc", 3},
-    {"Colecovision", "*.rom", ".rom", 4},
+    {kAllRomsMask, "", 0},
+    {"*.sms", ".sms", 4},
+    {"*.gg", ".gg", 3},
+    {"*.sg", ".sg", 3},
+    {"*.sc", ".sc", 3},
+    {"*.rom", ".rom", 4},
 }};
 
 // The filter at index k, or none for an index outside the table.

@@ -3,6 +3,7 @@
 #include "launcher.h"
 #include "profilefile.h"
 #include "systemfiles.h"
+#include "text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,10 +13,6 @@
 namespace vodavav {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -155,9 +152,6 @@ std::vector<std::string> Settings::load(Launcher& launcher) {
     OptionSet& options = launcher.options();
     for (const Descriptor& d : descriptors().first<index(Id::cbFilter)>()) {
         options.setValue(d.id, readInteger(profile, d));
-        if (d.id == Id::tbFrameSkip) {
-            options.setFrameSkipLabel(options.value(Id::tbFrameSkip));
-        }
     }
     launcher.emuPath = readText(profile, Id::emuPath);
     options.setValue(Id::cbFilter, readInteger(profile, descriptor(Id::cbFilter)));

@@ -10,6 +10,11 @@ constexpr char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The blanks the settings file drops around names and values.
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 constexpr bool equalIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;

@@ -95,7 +95,7 @@ protected:
         launcher.emuPath = START_PROBE;
         const std::string want = joinPath(dir, name);
         for (const int k : {0, filterOf(name)}) {
-            SCOPED_TRACE(kSystemFilters[static_cast<std::size_t>(k)].shownAs);
+            SCOPED_TRACE(descriptor(Id::cbFilter).choices[static_cast<std::size_t>(k)]);
             const std::string got = launched(launcher, k, name);
             if (got != want) {
                 count(Count::NameMangled);

@@ -1,6 +1,7 @@
 #include "filelistmodel.h"
 
 #include "filelist.h"
+#include "qtconvert.h"
 
 namespace vodavav {
 
@@ -39,7 +40,7 @@ void FileListModel::change(const std::function<void()>& change) {
 }
 
 QString displayName(std::string_view bytes) {
-    QString name = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString name = qtext(bytes);
     for (QChar& c : name) {
         if (c.unicode() < 0x20) {
             c = QChar(char16_t(kControlPictures + c.unicode()));

@@ -1,6 +1,7 @@
 #include "messageboxes.h"
 
 #include "launcher.h"
+#include "qtconvert.h"
 #include "taskbar.h"
 
 #include <QApplication>
@@ -11,11 +12,8 @@ namespace vodavav {
 namespace {
 
 void show(QMessageBox::Icon icon, const std::string& text) {
-    const auto title = QString::fromUtf8(kApplicationTitle.data(),
-                                         static_cast<qsizetype>(kApplicationTitle.size()));
-    QMessageBox box(icon, title,
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, qtext(kApplicationTitle), qtext(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     hideFromTaskbar(box);
     box.exec();
 }

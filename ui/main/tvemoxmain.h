@@ -86,11 +86,11 @@ private:
     void showSplash();
     // After a read of the file list, or after one that failed.
     enum class Read { Done, Failed };
+    // Runs a change of the file list; one that cannot read its directory shows the error box.
+    void changeList(const std::function<void()>& change);
     // Shows the browser's state after a change: lists, count and selection. The directory list
     // takes the subdirectories from the file list's read, so that a large folder is not read
     // twice; after a failed read it reads them itself, to show the directory as it now is.
-    // Runs a change of the file list; one that cannot read its directory shows the error box.
-    void changeList(const std::function<void()>& change);
     void showBrowser(Read read);
     void showSelection();
     QString launchPreview() const;
