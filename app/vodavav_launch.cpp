@@ -175,10 +175,10 @@ int run(const Arguments& args, const char* argv0) {
     std::variant<vodavav::CommandLine, std::string> prepared;
     if (selectEntryFor(launcher, *platform, rom.string(), rom.filename().string())) {
         prepared = launcher.preparedLaunch(*platform);
-    } else if (launcher.emuPath.empty()) {
+    } else if (launcher.emuPath().empty()) {
         prepared = std::string(vodavav::kNoEmulatorMessage);
     } else {
-        prepared = vodavav::buildCommandLine(launcher.options(), launcher.emuPath,
+        prepared = vodavav::buildCommandLine(launcher.options(), launcher.emuPath(),
                                              platform->shortForm(rom.string()));
     }
 
@@ -194,7 +194,7 @@ int run(const Arguments& args, const char* argv0) {
     const vodavav::StartResult result = platform->start(line, directory);
     if (!result.started) {
         std::cerr << kProgram << ": "
-                  << vodavav::startFailureText(launcher.emuPath, directory, result) << '\n';
+                  << vodavav::startFailureText(launcher.emuPath(), directory, result) << '\n';
         return 1;
     }
     return 0;

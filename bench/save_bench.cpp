@@ -61,7 +61,7 @@ struct Fixture {
         // A settings file as a player's looks after some use: every key present, several away
         // from their defaults.
         settings.load(launcher);
-        launcher.emuPath = "/home/player/emulators/vemox/vemox";
+        launcher.setEmuPath("/home/player/emulators/vemox/vemox");
         launcher.options().setValue(Id::cbFilter, 1);
         launcher.filterRefresh();
         launcher.files().select(3);

@@ -214,7 +214,7 @@ int writeSettings(const char* file, const char* romDirectory) {
     Launcher launcher(romDirectory);
     vodavav::Settings settings(file);
     settings.load(launcher);
-    launcher.splashScreen = 0;
+    launcher.setSplashScreen(0);
     settings.save(launcher);
     return 0;
 }

@@ -117,10 +117,10 @@ std::variant<CommandLine, std::string> Launcher::preparedLaunch(Platform& platfo
         path = joinPath(m_files.directory(), own);
     }
     const std::string romPath = platform.shortForm(path);
-    if (emuPath.empty()) {
+    if (m_emuPath.empty()) {
         return std::string(kNoEmulatorMessage);
     }
-    return buildCommandLine(m_options, emuPath, romPath);
+    return buildCommandLine(m_options, m_emuPath, romPath);
 }
 
 LaunchResult Launcher::btnLAUNCHClick(Platform& platform, Messages& messages) const {
@@ -133,7 +133,7 @@ LaunchResult Launcher::btnLAUNCHClick(Platform& platform, Messages& messages) co
     const StartResult result = platform.start(line, m_files.directory());
     if (!result.started) {
         // A launch that did not happen is reported and never ends the launcher.
-        messages.error(startFailureText(emuPath, m_files.directory(), result));
+        messages.error(startFailureText(m_emuPath, m_files.directory(), result));
         return {};
     }
     return {true, m_options.checked(Id::chExit)};

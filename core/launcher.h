@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,10 +49,15 @@ public:
     const std::string& countLabel() const { return m_countLabel; }
     int lastFilter() const { return m_lastFilter; }
     void setLastFilter(int k) { m_lastFilter = k; }
-
-    std::string emuPath;
-    int lastRom = -1;
-    int splashScreen = 0;
+    // The emulator's path, as chosen or stored.
+    const std::string& emuPath() const { return m_emuPath; }
+    void setEmuPath(std::string path) { m_emuPath = std::move(path); }
+    // The file list entry that the settings file's "Lastrom" names.
+    int lastRom() const { return m_lastRom; }
+    void setLastRom(int index) { m_lastRom = index; }
+    // 1 when the splash window shows at the first activation.
+    int splashScreen() const { return m_splashScreen; }
+    void setSplashScreen(int flag) { m_splashScreen = flag; }
 
     // cbFilterChange: prepares the list for the current system filter.
     void filterRefresh();
@@ -78,6 +84,9 @@ private:
     std::string m_romDirectory;
     std::string m_countLabel{kCountLabelText};
     int m_lastFilter = 0;
+    std::string m_emuPath;
+    int m_lastRom = -1;
+    int m_splashScreen = 0;
 };
 
 } // namespace vodavav

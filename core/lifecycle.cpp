@@ -12,7 +12,7 @@ std::vector<std::string> startRun(Launcher& launcher, Settings& iniFile) {
     } catch (const DirectoryError& e) {
         errors.emplace_back(e.what());
     }
-    launcher.files().select(launcher.lastRom);
+    launcher.files().select(launcher.lastRom());
     return errors;
 }
 

@@ -153,7 +153,7 @@ std::vector<std::string> Settings::load(Launcher& launcher) {
     for (const Descriptor& d : descriptors().first<index(Id::cbFilter)>()) {
         options.setValue(d.id, readInteger(profile, d));
     }
-    launcher.emuPath = readText(profile, Id::emuPath);
+    launcher.setEmuPath(readText(profile, Id::emuPath));
     options.setValue(Id::cbFilter, readInteger(profile, descriptor(Id::cbFilter)));
     launcher.setLastFilter(0);
     launcher.applyFilterMask();
@@ -173,8 +173,8 @@ std::vector<std::string> Settings::load(Launcher& launcher) {
     }
     m_directoryAtLoad = launcher.romDirectory();
 
-    launcher.lastRom = readInteger(profile, descriptor(Id::lastRom));
-    launcher.splashScreen = readInteger(profile, descriptor(Id::splashScreen));
+    launcher.setLastRom(readInteger(profile, descriptor(Id::lastRom)));
+    launcher.setSplashScreen(readInteger(profile, descriptor(Id::splashScreen)));
     return errors;
 }
 
@@ -193,13 +193,13 @@ void Settings::save(const Launcher& launcher) {
                         : launcher.romDirectory();
             break;
         case Id::emuPath:
-            value = launcher.emuPath;
+            value = launcher.emuPath();
             break;
         case Id::lastRom:
             value = std::to_string(launcher.files().selected());
             break;
         case Id::splashScreen:
-            value = std::to_string(launcher.splashScreen);
+            value = std::to_string(launcher.splashScreen());
             break;
         default:
             value = std::to_string(launcher.options().value(d.id));

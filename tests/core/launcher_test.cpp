@@ -67,7 +67,7 @@ TEST_F(Launch, NothingSelectedOnlyAsksForARomEvenWithoutEmulatorPath) {
     for (const char* emuPath : {"", "/usr/games/vemox"}) {
         for (const int k : {-1, 0, 1}) {
             Launcher l = launcher(k, -1);
-            l.emuPath = emuPath;
+            l.setEmuPath(emuPath);
             FakeMessages messages;
             const LaunchResult r = l.btnLAUNCHClick(m_platform, messages);
             EXPECT_EQ(messages.messages, Texts{"Please select a ROM to launch !!!"})
@@ -107,7 +107,7 @@ TEST_F(Launch, StartsTheShortFormInTheListedDirectory) {
     };
     for (const Row& r : rows) {
         Launcher l = launcher(r.filter, r.selected);
-        l.emuPath = "/opt/My Emu/vemox";
+        l.setEmuPath("/opt/My Emu/vemox");
         l.options().setValue(Id::cbResMode, r.resolution);
         FakePlatform platform;
         platform.shortPrefix = "SHORT:";
@@ -142,7 +142,7 @@ TEST_F(Launch, ExitOnLaunchEndsOnlyAfterAStart) {
     };
     for (const Row& r : rows) {
         Launcher l = launcher(0, 0);
-        l.emuPath = "/opt/My Emu/vemox";
+        l.setEmuPath("/opt/My Emu/vemox");
         l.options().setChecked(Id::chExit, r.exitOnLaunch);
         FakePlatform platform;
         platform.result =
@@ -170,7 +170,7 @@ TEST_F(Launch, PreparedLaunchShowsWhatTheProcedureWouldDo) {
     EXPECT_EQ(std::get<std::string>(noPath.preparedLaunch(m_platform)),
               "Please set the path for Vemox !!!");
     Launcher ready = launcher(1, 0);
-    ready.emuPath = "vemox";
+    ready.setEmuPath("vemox");
     EXPECT_EQ(std::get<CommandLine>(ready.preparedLaunch(m_platform)).text,
               "vemox " + (m_dir / "ALEXKIDD.SMS") + " -noenter");
     EXPECT_TRUE(m_platform.started.empty()) << "preparing starts nothing";
@@ -184,7 +184,7 @@ TEST_F(Launch, EachEntryHandsOverItsOwnFile) {
     m_dir.file("TWIN.sms");
     Launcher l = launcher(1, -1);
     ASSERT_EQ(l.files().entries(), (Texts{"ALEXKIDD", "TWIN", "TWIN"}));
-    l.emuPath = "vemox";
+    l.setEmuPath("vemox");
     Texts handedOver;
     for (const int i : {1, 2}) {
         l.files().select(i);

@@ -40,9 +40,9 @@ std::string contentOf(const std::string& path) {
 int valueOf(const Launcher& l, Id id) {
     switch (id) {
     case Id::lastRom:
-        return l.lastRom;
+        return l.lastRom();
     case Id::splashScreen:
-        return l.splashScreen;
+        return l.splashScreen();
     default:
         return l.options().value(id);
     }
@@ -283,7 +283,7 @@ TEST_F(SettingsTest, LoadAppliesStoredValuesWithTheirReactions) {
             EXPECT_EQ(l.options().frameSkipLabel(), *c.frameSkipLabel);
         }
         if (c.emuPath) {
-            EXPECT_EQ(l.emuPath, *c.emuPath);
+            EXPECT_EQ(l.emuPath(), *c.emuPath);
         }
         if (c.mask) {
             EXPECT_EQ(l.files().mask(), *c.mask);
@@ -506,9 +506,9 @@ TEST_F(SettingsTest, StoredDirectoryThatCannotBeEnteredIsKept) {
                                        "; the stored directory stays in the settings until you "
                                        "choose another one."});
     EXPECT_EQ(l.romDirectory(), dir.path());
-    EXPECT_EQ(l.lastRom, 3);
-    EXPECT_EQ(l.splashScreen, 0);
-    EXPECT_EQ(l.emuPath, "/emu");
+    EXPECT_EQ(l.lastRom(), 3);
+    EXPECT_EQ(l.splashScreen(), 0);
+    EXPECT_EQ(l.emuPath(), "/emu");
 
     s.save(l);
     EXPECT_NE(contentOf(file).find("RomDirectory=" + gone + "\n"), std::string::npos);
@@ -533,11 +533,11 @@ Snapshot snapshot(const Launcher& l, int lastRom) {
         s.enabled[vodavav::index(d.id)] = l.options().enabled(d.id);
     }
     s.label = l.options().frameSkipLabel();
-    s.emuPath = l.emuPath;
+    s.emuPath = l.emuPath();
     s.directory = l.romDirectory();
     s.mask = l.files().mask();
     s.lastRom = lastRom;
-    s.splash = l.splashScreen;
+    s.splash = l.splashScreen();
     return s;
 }
 
@@ -556,8 +556,8 @@ TEST_F(SettingsTest, EverythingSurvivesASaveAndALoad) {
                                                            : static_cast<int>(d.choices.size()) - 1;
         before.options().setValue(d.id, d.absent == last ? 0 : last);
     }
-    before.emuPath = "/opt/vemox/vemox";
-    before.splashScreen = 0;
+    before.setEmuPath("/opt/vemox/vemox");
+    before.setSplashScreen(0);
     before.directoryChange(roms);
     before.files().select(1);
     const Snapshot saved = snapshot(before, before.files().selected());
@@ -568,7 +568,7 @@ TEST_F(SettingsTest, EverythingSurvivesASaveAndALoad) {
 
     Launcher after(dir.path());
     Settings(file).load(after);
-    const Snapshot loaded = snapshot(after, after.lastRom);
+    const Snapshot loaded = snapshot(after, after.lastRom());
     EXPECT_EQ(loaded.values, saved.values);
     EXPECT_EQ(loaded.enabled, saved.enabled);
     EXPECT_EQ(loaded.label, saved.label);
@@ -581,7 +581,7 @@ TEST_F(SettingsTest, EverythingSurvivesASaveAndALoad) {
 
     // Saving what was loaded writes the same bytes.
     const std::string first = contentOf(file);
-    after.files().select(after.lastRom);
+    after.files().select(after.lastRom());
     Settings(file).save(after);
     EXPECT_EQ(contentOf(file), first);
 }
@@ -590,11 +590,11 @@ TEST_F(SettingsTest, TextsWithBlanksOrQuotesReadBackExactly) {
     for (const std::string& path : {std::string("  /opt/my emu/vemox  "),
                                     std::string("\"C:\\VEMOX\\VEMOX.EXE\""), std::string("\t\"")}) {
         Launcher l(dir.path());
-        l.emuPath = path;
+        l.setEmuPath(path);
         Settings(file).save(l);
         Launcher back(dir.path());
         Settings(file).load(back);
-        EXPECT_EQ(back.emuPath, path);
+        EXPECT_EQ(back.emuPath(), path);
     }
 }
 

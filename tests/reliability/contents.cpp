@@ -24,9 +24,9 @@ void applyContent(Launcher& launcher, char which) {
             }
         }
     }
-    launcher.emuPath = std::string(a ? "/opt/vemox-A/" : "/opt/vemox-B/") +
-                       std::string(900, a ? 'a' : 'b') + "/vemox";
-    launcher.splashScreen = a ? 0 : 1;
+    launcher.setEmuPath(std::string(a ? "/opt/vemox-A/" : "/opt/vemox-B/") +
+                        std::string(900, a ? 'a' : 'b') + "/vemox");
+    launcher.setSplashScreen(a ? 0 : 1);
 }
 
 } // namespace vodavav::reliability

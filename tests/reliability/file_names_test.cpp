@@ -92,7 +92,7 @@ protected:
     void expectExact(const std::string& dir, const std::string& name) {
         count(Count::HostileInput);
         Launcher launcher(dir);
-        launcher.emuPath = START_PROBE;
+        launcher.setEmuPath(START_PROBE);
         const std::string want = joinPath(dir, name);
         for (const int k : {0, filterOf(name)}) {
             SCOPED_TRACE(descriptor(Id::cbFilter).choices[static_cast<std::size_t>(k)]);

@@ -86,7 +86,7 @@ TEST(Folders, RemovedWhileShownThenAFilterChangeAndALaunch) {
     root.file("other/SONIC.SMS");
     const std::unique_ptr<Platform> platform = makeSystemPlatform();
     Launcher l(shown);
-    l.emuPath = START_PROBE;
+    l.setEmuPath(START_PROBE);
     ASSERT_EQ(chooseFilter(l, 0), "");
     l.files().select(0);
 
@@ -95,7 +95,7 @@ TEST(Folders, RemovedWhileShownThenAFilterChangeAndALaunch) {
     // The entry is still shown and selected: the start fails and says that the directory, not
     // the emulator, is what is missing.
     EXPECT_EQ(launch(l, *platform, root / "log1"),
-              "error: Unable to start " + l.emuPath + ": its working directory " + shown +
+              "error: Unable to start " + l.emuPath() + ": its working directory " + shown +
                   " cannot be entered: No such file or directory. Choose another directory.\n");
     EXPECT_EQ(chooseFilter(l, 1),
               "Unable to enter the directory " + shown + ": No such file or directory");
@@ -142,7 +142,7 @@ TEST(Folders, WithoutPermissionAnErrorAndConsistentLists) {
             const std::unique_ptr<Platform> platform = makeSystemPlatform();
             std::string out;
             Launcher l(start);
-            l.emuPath = START_PROBE;
+            l.setEmuPath(START_PROBE);
             chooseFilter(l, 1);
             l.files().select(0);
             try {
@@ -155,7 +155,7 @@ TEST(Folders, WithoutPermissionAnErrorAndConsistentLists) {
                 }
                 l.files().select(0);
                 const std::string shown = launch(l, *platform, "/dev/null");
-                if (shown != "error: Unable to start " + l.emuPath + ": its working directory " +
+                if (shown != "error: Unable to start " + l.emuPath() + ": its working directory " +
                                  locked + " cannot be entered: " + c.failure +
                                  ". Choose another directory.\n") {
                     out += "the start gave: " + shown;
@@ -193,7 +193,7 @@ std::string vanishedMountPoint(const TempDir& root) {
     const std::unique_ptr<Platform> platform = makeSystemPlatform();
     std::string out;
     Launcher l(drive);
-    l.emuPath = START_PROBE;
+    l.setEmuPath(START_PROBE);
     chooseFilter(l, 1);
     l.files().select(1);
     if (l.files().size() != 2) {
@@ -279,16 +279,16 @@ TEST(EmulatorPath, ThatCannotBeStartedIsReportedAndTheLauncherGoesOn) {
         Launcher l(dir.path());
         l.options().setChecked(Id::chExit, true);
         l.files().select(0);
-        l.emuPath = c.make(dir);
+        l.setEmuPath(c.make(dir));
         LaunchResult result;
         EXPECT_EQ(launch(l, *platform, dir / "log", &result),
-                  "error: Unable to start " + l.emuPath + ": " + std::strerror(c.error) + "\n");
+                  "error: Unable to start " + l.emuPath() + ": " + std::strerror(c.error) + "\n");
         // A launch that did not happen does not end the launcher, whatever "Exit on Launch".
         EXPECT_FALSE(result.started);
         EXPECT_FALSE(result.exitRequested);
         EXPECT_FALSE(fs::exists(dir / "log"));
 
-        l.emuPath = START_PROBE;
+        l.setEmuPath(START_PROBE);
         EXPECT_EQ(launch(l, *platform, dir / "log", &result), "");
         EXPECT_TRUE(result.started && result.exitRequested);
         EXPECT_TRUE(waitForFile(dir / "log"));
@@ -326,7 +326,7 @@ TEST(Launches, TwoHundredInARowLeaveNoZombieAndNoDescriptor) {
     dir.file("SONIC.SMS");
     const std::unique_ptr<Platform> platform = makeSystemPlatform();
     Launcher l(dir.path());
-    l.emuPath = START_PROBE;
+    l.setEmuPath(START_PROBE);
     l.files().select(0);
     const std::string logs = dir.dir("logs");
     const int descriptors = openDescriptorCount();

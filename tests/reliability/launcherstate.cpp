@@ -12,13 +12,13 @@ std::string stateOf(const Launcher& launcher) {
             out += launcher.romDirectory();
             break;
         case Id::emuPath:
-            out += launcher.emuPath;
+            out += launcher.emuPath();
             break;
         case Id::lastRom:
             out += std::to_string(launcher.files().selected());
             break;
         case Id::splashScreen:
-            out += std::to_string(launcher.splashScreen);
+            out += std::to_string(launcher.splashScreen());
             break;
         default:
             out += std::to_string(options.value(d.id));

@@ -155,7 +155,7 @@ void FileListBoxTest::clicksBesideTheSelectionKeepIt_data() {
 // selection would show "Please select a ROM to launch !!!" and store -1.
 void FileListBoxTest::clicksBesideTheSelectionKeepIt() {
     QFETCH(QString, click);
-    m_launcher->emuPath = "/opt/emu/vemox";
+    m_launcher->setEmuPath("/opt/emu/vemox");
     openDirectory("few");
     QCOMPARE(fileList()->model()->rowCount(), 3);
 

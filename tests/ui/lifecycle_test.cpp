@@ -264,7 +264,7 @@ void LifecycleTest::savedOnceAtTheEnd() {
 void LifecycleTest::saveFailureShownAfterWindowHides() {
     build(m_dir->path() + "/missing/vodavav");
     m_window->FormCreate();
-    m_launcher->splashScreen = 0;
+    m_launcher->setSplashScreen(0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     bool visibleWhenShown = true;

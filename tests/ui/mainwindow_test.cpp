@@ -518,7 +518,7 @@ void MainWindowTest::launchActions() {
     QFETCH(bool, started);
     QFETCH(bool, stillOpen);
 
-    m_launcher->emuPath = emulator.toStdString();
+    m_launcher->setEmuPath(emulator.toStdString());
     if (!startWorks) {
         m_platform->startResult = {false, "No such file"};
     }
@@ -568,7 +568,7 @@ void MainWindowTest::enterIsConsumed() {
             return false;
         }
     } watch;
-    m_launcher->emuPath = "/opt/emu/vemox";
+    m_launcher->setEmuPath("/opt/emu/vemox");
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->installEventFilter(&watch);
@@ -595,7 +595,7 @@ void MainWindowTest::launchTooltipShowsCommandLine() {
     QCOMPARE(askTooltip(), QString("Please select a ROM to launch !!!"));
     selectFile(0);
     QCOMPARE(askTooltip(), QString("Please set the path for Vemox !!!"));
-    m_launcher->emuPath = "/opt/emu/vemox";
+    m_launcher->setEmuPath("/opt/emu/vemox");
     clickIndicator(find<QCheckBox>("chJapanese"));
     QCOMPARE(askTooltip(), "/opt/emu/vemox " + romPath("ALEXKIDD.SMS") + " -noenter -jap");
     QVERIFY(m_platform->starts.empty());
@@ -610,7 +610,7 @@ void MainWindowTest::pathDialogCancelledAndConfirmed() {
     m_window->FormCreate();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_launcher->emuPath, std::string("/stored/vemox"));
+    QCOMPARE(m_launcher->emuPath(), std::string("/stored/vemox"));
 
     const auto openDialog = [&](std::function<void(QFileDialog*)> act) {
         bool ran = false;
@@ -636,14 +636,14 @@ void MainWindowTest::pathDialogCancelledAndConfirmed() {
         QCOMPARE(dialog->findChild<QFileSystemModel*>()->nameFilters(), QStringList{"*"});
         dialog->reject();
     });
-    QCOMPARE(m_launcher->emuPath, std::string("/stored/vemox"));
+    QCOMPARE(m_launcher->emuPath(), std::string("/stored/vemox"));
 
     openDialog([&](QFileDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         name->setText(chosen);
         QTest::keyClick(name, Qt::Key_Return);
     });
-    QCOMPARE(m_launcher->emuPath, chosen.toStdString());
+    QCOMPARE(m_launcher->emuPath(), chosen.toStdString());
 
     // Later: the file chosen last in this run; cancelling keeps it.
     openDialog([&](QFileDialog* dialog) {
@@ -651,7 +651,7 @@ void MainWindowTest::pathDialogCancelledAndConfirmed() {
         QCOMPARE(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), QString("emulator"));
         dialog->reject();
     });
-    QCOMPARE(m_launcher->emuPath, chosen.toStdString());
+    QCOMPARE(m_launcher->emuPath(), chosen.toStdString());
 }
 
 void MainWindowTest::filterChangeUpdatesListAndCount() {

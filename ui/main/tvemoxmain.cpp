@@ -258,7 +258,7 @@ void TVemoxMain::FormActivate() {
     if (!errors.empty()) {
         activateWindow();
     }
-    if (m_launcher.splashScreen == 1) {
+    if (m_launcher.splashScreen() == 1) {
         showSplash();
     }
 }
@@ -313,7 +313,7 @@ void TVemoxMain::btnVEMOXEXEClick() {
     }
     if (dlgOpen.exec() == QDialog::Accepted && !dlgOpen.selectedFiles().isEmpty()) {
         m_lastChosenEmulator = dlgOpen.selectedFiles().front();
-        m_launcher.emuPath = QFile::encodeName(m_lastChosenEmulator).toStdString();
+        m_launcher.setEmuPath(QFile::encodeName(m_lastChosenEmulator).toStdString());
     }
     activateWindow();
 }

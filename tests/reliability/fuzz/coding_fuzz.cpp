@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           raw);
         }
     };
-    expect(Id::splashScreen, launcher.splashScreen, 1);
+    expect(Id::splashScreen, launcher.splashScreen(), 1);
     expect(Id::chVESADetection, launcher.options().value(Id::chVESADetection), 1);
     expect(Id::tbFrameSkip, launcher.options().value(Id::tbFrameSkip), 0);
     expect(Id::rgController, launcher.options().value(Id::rgController), 0);
