@@ -48,7 +48,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 
 // The glyphs the window font lays the text out with, on one line.
 QList<quint32> windowFontGlyphs(const QString& text) {
-    QTextLayout layout(text, windowFont());
+    QTextLayout layout(text, windowFont(1.0));
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -194,7 +194,7 @@ void StyleTest::windowFontDrawsEveryLetter_data() {
 // letter for letter as they are on the disk.
 void StyleTest::windowFontDrawsEveryLetter() {
     QFETCH(QString, name);
-    if (QFontInfo(windowFont()).family() != QStringLiteral("MS Sans Serif")) {
+    if (QFontInfo(windowFont(1.0)).family() != QStringLiteral("MS Sans Serif")) {
         QSKIP("Wine's MS Sans Serif (package fonts-wine) is not installed");
     }
     QCOMPARE(windowFontGlyphs(name).size(), name.size());

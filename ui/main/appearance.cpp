@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <array>
+
 namespace vodavav {
 
 namespace {
@@ -43,20 +45,50 @@ bool windowFontAvailable() {
     return QFontInfo(QFont(kFamily)).family() == kFamily;
 }
 
+// A scalable sans that stands in for the strike, at the pixel size whose letters come closest
+// to the strike's without being wider: measured on the window's captions, Liberation Sans
+// Narrow at 12 pixels is as tall as the strike and 93 % as wide on average (96 % at most);
+// Liberation Sans at 10 pixels is as narrow but only 83 % as tall.
+struct StandIn {
+    QString family;
+    int pixelSize;
+};
+
+const StandIn& scalableStandIn() {
+    static const StandIn chosen = [] {
+        const std::array<StandIn, 3> standIns{{{QStringLiteral("Liberation Sans Narrow"), 12},
+                                               {QStringLiteral("Liberation Sans"), 10},
+                                               {QStringLiteral("DejaVu Sans Condensed"), 10}}};
+        for (const StandIn& standIn : standIns) {
+            if (QFontDatabase::hasFamily(standIn.family)) {
+                return standIn;
+            }
+        }
+        return StandIn{QString(), 10};
+    }();
+    return chosen;
+}
+
 } // namespace
 
 void useVemoxStyle() {
     QApplication::setStyle(new VemoxStyle);
 }
 
-QFont windowFont() {
+QFont windowFont(qreal devicePixelRatio) {
     static const bool loaded = windowFontAvailable();
     QFont font;
-    font.setFamilies(loaded ? QStringList{kFamily}
-                            : QStringList{QStringLiteral("Liberation Sans"),
-                                          QStringLiteral("Tahoma"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    if (loaded && devicePixelRatio == 1.0) {
+        font.setFamilies({kFamily});
+        font.setPixelSize(11);
+        return font;
+    }
+    const StandIn& standIn = scalableStandIn();
+    if (!standIn.family.isEmpty()) {
+        font.setFamilies({standIn.family});
+    }
+    font.setPixelSize(standIn.pixelSize);
     return font;
 }
 

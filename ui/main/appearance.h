@@ -9,10 +9,13 @@ namespace vodavav {
 // Makes VemoxStyle the application's style.
 void useVemoxStyle();
 
-// The window font, "MS Sans Serif" at 8 points (its 13-pixel strike, 11 pixels to the em). Linux
-// rarely has it installed, so Wine's copy is loaded when present; otherwise a sans of similar
-// widths stands in so that no caption is cut.
-QFont windowFont();
+// The window font for a screen of the given device pixel ratio. At ratio 1 it is "MS Sans Serif"
+// at 8 points (its 13-pixel strike, 11 pixels to the em); Linux rarely has it installed, so
+// Wine's copy is loaded when present. The strike is a bitmap without outlines, and Qt cannot
+// scale such glyphs: at any other ratio they would stay at their size of ratio 1 while the
+// letter advances grow with the ratio. There, and where the strike is missing, a scalable sans
+// of similar heights and slightly smaller widths stands in, so that no caption is cut.
+QFont windowFont(qreal devicePixelRatio);
 
 // The main window's palette: white text on the window colour.
 QPalette windowPalette(const QPalette& base);

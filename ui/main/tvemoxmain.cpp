@@ -66,7 +66,7 @@ TVemoxMain::TVemoxMain(Launcher& launcher, Platform& platform, Messages& message
     setObjectName(qtext(kMainWindowName));
     setWindowTitle(qtext(kMainWindowCaption));
     setFixedSize(qsize(kMainClientSize));
-    setFont(windowFont());
+    setFont(windowFont(devicePixelRatioF()));
     setPalette(windowPalette(palette()));
     setAutoFillBackground(true);
     buildControls();
@@ -402,6 +402,10 @@ void TVemoxMain::setVisible(bool visible) {
 }
 
 bool TVemoxMain::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        // The window moved to a screen of another density: the strike font suits ratio 1 only.
+        setFont(windowFont(devicePixelRatioF()));
+    }
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         // Out of the event's handling: the splash runs its own modal loop.
         QTimer::singleShot(0, this, &TVemoxMain::FormActivate);

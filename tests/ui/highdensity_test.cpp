@@ -1,0 +1,152 @@
+// The window on screens of any density. CTest runs this program at device pixel ratios 1, 1.5
+// and 2 (QT_SCALE_FACTOR): every caption must be drawn about ratio times as tall and as wide as
+// at ratio 1, and still fit its control.
+#include "appearance.h"
+#include "launcher.h"
+#include "tvemoxmain.h"
+#include "uitestsupport.h"
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace vodavav;
+using namespace vodavav::test;
+
+namespace {
+
+// The box, in device pixels, of the pixels that are not the background.
+QRect inkBox(const QImage& image, const QColor& background) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)) != background) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// The text as the window font draws it at ratio 1.
+QRect inkAtRatio1(const QString& text) {
+    QImage image(300, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setFont(windowFont(1.0));
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(4, 30), text);
+    }
+    return inkBox(image, Qt::black);
+}
+
+} // namespace
+
+class HighDensityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionScalesWithTheRatio();
+    void captionsFit();
+
+private:
+    template <typename W = QWidget> W* find(const char* name) const {
+        return m_window->findChild<W*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Launcher> m_launcher;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<FakeMessages> m_messages;
+    std::unique_ptr<TVemoxMain> m_window;
+};
+
+void HighDensityTest::init() {
+    useVemoxStyle();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    for (const char* name : {"ALEXKIDD.SMS", "COLUMNS.GG", "sonic.sms", "zaxxon.sg"}) {
+        makeFile(m_dir->path() + "/" + name);
+    }
+    m_launcher = std::make_unique<Launcher>(m_dir->path().toStdString());
+    m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
+    m_messages = std::make_unique<FakeMessages>();
+    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
+    m_window->FormCreate();
+    m_launcher->splashScreen = 0;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void HighDensityTest::cleanup() {
+    m_window.reset();
+    m_messages.reset();
+    m_platform.reset();
+    m_launcher.reset();
+    m_dir.reset();
+}
+
+void HighDensityTest::captionScalesWithTheRatio() {
+    const qreal ratio = m_window->devicePixelRatioF();
+    auto* label = find<QLabel>("lblNumberOfRoms");
+    QCOMPARE(label->text(), QStringLiteral("Number of Roms: 4"));
+
+    const QImage shot = label->grab().toImage();
+    QCOMPARE(shot.width(), qRound(label->width() * ratio));
+    const QRect drawn = inkBox(shot, label->palette().color(QPalette::Window));
+    const QRect atRatio1 = inkAtRatio1(label->text());
+    qInfo("ratio %.2f: drawn %dx%d, at ratio 1 %dx%d", ratio, drawn.width(), drawn.height(),
+          atRatio1.width(), atRatio1.height());
+    if (ratio == 1.0) {
+        QCOMPARE(drawn.size(), atRatio1.size());
+        if (QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf")) {
+            QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("MS Sans Serif"));
+        }
+        return;
+    }
+    // As tall as the ratio makes it, give or take a pixel of rounding or a little of the
+    // stand-in's own shape; as wide at most, so that it fits where the text of ratio 1 fits.
+    QVERIFY2(drawn.height() >= 0.85 * ratio * atRatio1.height(), "too short");
+    QVERIFY2(drawn.height() <= 1.15 * ratio * atRatio1.height() + 1, "too tall");
+    QVERIFY2(drawn.width() >= 0.85 * ratio * atRatio1.width(), "too narrow");
+    QVERIFY2(drawn.width() <= ratio * atRatio1.width() + 1, "too wide");
+}
+
+// Every caption fits its control at this ratio: the font that stands in at other ratios than 1
+// must not be wider than the controls allow.
+void HighDensityTest::captionsFit() {
+    for (const QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
+        const int text = b->fontMetrics().horizontalAdvance(b->text());
+        if (qobject_cast<const QPushButton*>(b) != nullptr) {
+            QVERIFY2(text + 4 <= b->width(), qPrintable(b->text()));
+            continue;
+        }
+        const bool radio = qobject_cast<const QRadioButton*>(b) != nullptr;
+        const QStyle* style = b->style();
+        const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
+                                                       : QStyle::PM_IndicatorWidth);
+        const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
+                                                     : QStyle::PM_CheckBoxLabelSpacing);
+        QVERIFY2(indicator + spacing + text <= b->width(), qPrintable(b->text()));
+    }
+    for (const QGroupBox* g : m_window->findChildren<QGroupBox*>()) {
+        // The caption starts 8 pixels in and must end before the frame's right edge.
+        QVERIFY2(8 + g->fontMetrics().horizontalAdvance(g->title()) < g->width(),
+                 qPrintable(g->title()));
+    }
+}
+
+QTEST_MAIN(HighDensityTest)
+#include "highdensity_test.moc"
