@@ -85,7 +85,7 @@ void HighDensityTest::init() {
     m_messages = std::make_unique<FakeMessages>();
     m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
     m_window->FormCreate();
-    m_launcher->splashScreen = 0;
+    m_launcher->setSplashScreen(0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
