@@ -1,4 +1,5 @@
 // Saving: the exit save of every key against one atomic replacement of a file of the same size.
+#include "files.h"
 #include "launcher.h"
 #include "resultlog.h"
 #include "romfolder.h"
@@ -10,8 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,15 +20,9 @@ using vodavav::Launcher;
 using vodavav::Settings;
 using vodavav::bench::ResultLog;
 using vodavav::bench::RomFolder;
+using vodavav::test::contentOf;
 
 namespace {
-
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The floor: what any atomic replacement must do at least. The content goes into a new file
 // beside the target, is forced to disk, and the new file is renamed over the old one.

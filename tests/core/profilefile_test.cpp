@@ -5,25 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 using vodavav::ProfileFile;
+using vodavav::test::contentOf;
 using vodavav::test::TempDir;
 
 namespace {
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Names of everything in a directory, to show that no temporary file was left behind.
 std::vector<std::string> namesIn(const std::string& dir) {

@@ -8,11 +8,9 @@
 
 #include <array>
 #include <climits>
-#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,16 +24,10 @@ using vodavav::Id;
 using vodavav::Launcher;
 using vodavav::Settings;
 using vodavav::SettingsWriteError;
+using vodavav::test::contentOf;
 using vodavav::test::TempDir;
 
 namespace {
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 int valueOf(const Launcher& l, Id id) {
     switch (id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -9,8 +11,8 @@
 
 namespace vodavav::reliability {
 
-std::string contentOf(const std::string& path);
-void writeFile(const std::string& path, const std::string& content);
+using test::contentOf;
+using test::writeFile;
 
 struct RunResult {
     bool finished = false; // false: still running when the guard ran out, then killed

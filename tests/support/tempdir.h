@@ -1,8 +1,9 @@
 #pragma once
 
+#include "files.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,11 +46,7 @@ public:
     // Creates (or replaces) a regular file and returns its full path.
     std::string file(std::string_view name, std::string_view content = "") const {
         const std::string full = *this / name;
-        std::ofstream out(full, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + full);
-        }
+        writeFile(full, content);
         return full;
     }
     // Creates a directory (and any missing parents) and returns its full path.
