@@ -141,6 +141,75 @@ std::uint32_t sortKey(std::uint32_t raw) {
     }
 }
 
+// The bits in which the keys of any two of the entries differ.
+template <typename Entry> std::uint32_t differingBits(const Entry* first, const Entry* last) {
+    std::uint32_t differing = 0;
+    for (const Entry* e = first + 1; e != last; ++e) {
+        differing |= e->key ^ first->key;
+    }
+    return differing;
+}
+
+// How many entries hold each value of one byte of their keys, and the lowest and highest value
+// held.
+struct ByteGroups {
+    std::array<std::size_t, 256> counts{};
+    unsigned low = 0;
+    unsigned high = 0xff;
+};
+
+constexpr unsigned byteOf(std::uint32_t key, unsigned shift) {
+    return (key >> shift) & 0xffu;
+}
+
+template <typename Entry>
+ByteGroups countBytes(const Entry* first, const Entry* last, unsigned shift) {
+    ByteGroups groups;
+    for (const Entry* e = first; e != last; ++e) {
+        ++groups.counts[byteOf(e->key, shift)];
+    }
+    while (groups.counts[groups.low] == 0) {
+        ++groups.low;
+    }
+    while (groups.counts[groups.high] == 0) {
+        --groups.high;
+    }
+    return groups;
+}
+
+// Orders the entries by the byte, in place: each entry out of place is swapped along until the
+// one for the hole comes round.
+template <typename Entry> void groupByByte(Entry* first, const ByteGroups& groups, unsigned shift) {
+    std::array<std::size_t, 256> next;
+    std::size_t start = 0;
+    for (unsigned b = groups.low; b <= groups.high; ++b) {
+        next[b] = start;
+        start += groups.counts[b];
+    }
+    std::size_t end = 0;
+    for (unsigned b = groups.low; b <= groups.high; ++b) {
+        end += groups.counts[b];
+        while (next[b] < end) {
+            Entry held = first[next[b]];
+            for (unsigned c = byteOf(held.key, shift); c != b; c = byteOf(held.key, shift)) {
+                std::swap(held, first[next[c]++]);
+            }
+            first[next[b]++] = held;
+        }
+    }
+}
+
+// The value whose group is the largest, from `from` up.
+unsigned largestGroup(const ByteGroups& groups, unsigned from) {
+    unsigned largest = from;
+    for (unsigned b = from + 1; b <= groups.high; ++b) {
+        if (groups.counts[b] > groups.counts[largest]) {
+            largest = b;
+        }
+    }
+    return largest;
+}
+
 } // namespace
 
 template <typename Visit> void FileList::NameBlocks::forEach(Visit visit) const {
@@ -212,11 +281,8 @@ void FileList::sortEntries(Entry* first, Entry* last, std::size_t depth) {
         }
         // The bytes that all the keys share need no pass of their own: names of one title run
         // share many.
-        std::uint32_t differing = 0;
-        for (const Entry* e = first + 1; e != last; ++e) {
-            differing |= e->key ^ first->key;
-        }
-        const auto unsorted = static_cast<std::uint32_t>(differing << (8 * (depth % kKeyBytes)));
+        const auto unsorted =
+            static_cast<std::uint32_t>(differingBits(first, last) << (8 * (depth % kKeyBytes)));
         if (unsorted == 0) {
             // A last byte 0 is past the end of every name: they are equal ignoring case.
             if ((first->key & 0xffu) == 0) {
@@ -228,64 +294,31 @@ void FileList::sortEntries(Entry* first, Entry* last, std::size_t depth) {
         }
         depth += static_cast<std::size_t>(std::countl_zero(unsorted)) / 8;
         const unsigned shift = 8 * (kKeyBytes - 1 - depth % kKeyBytes);
-        const auto byteAt = [shift](const Entry& e) { return (e.key >> shift) & 0xffu; };
-        std::array<std::size_t, 256> counts{};
-        for (const Entry* e = first; e != last; ++e) {
-            ++counts[byteAt(*e)];
-        }
-        unsigned low = 0;
-        while (counts[low] == 0) {
-            ++low;
-        }
-        unsigned high = 0xff;
-        while (counts[high] == 0) {
-            --high;
-        }
-        std::array<std::size_t, 256> next;
-        std::size_t start = 0;
-        for (unsigned b = low; b <= high; ++b) {
-            next[b] = start;
-            start += counts[b];
-        }
-        // Each entry out of place is swapped along until the one for the hole comes round.
-        std::size_t end = 0;
-        for (unsigned b = low; b <= high; ++b) {
-            end += counts[b];
-            while (next[b] < end) {
-                Entry held = first[next[b]];
-                for (unsigned c = byteAt(held); c != b; c = byteAt(held)) {
-                    std::swap(held, first[next[c]++]);
-                }
-                first[next[b]++] = held;
-            }
-        }
+        const ByteGroups groups = countBytes(first, last, shift);
+        groupByByte(first, groups, shift);
         Entry* group = first;
+        unsigned low = groups.low;
         if (low == 0) {
             // Byte 0 is past the end of every name in its group: those are equal ignoring case,
             // and only the comparison of their bytes orders them.
-            compareSort(first, first + counts[0], depth);
-            group += counts[0];
+            compareSort(first, first + groups.counts[0], depth);
+            group += groups.counts[0];
             low = 1;
         }
         // The largest group is sorted by this loop, the others by calls that each take at most
         // half the entries, so that the calls nest only as deep as the halvings.
-        unsigned largest = low;
-        for (unsigned b = low + 1; b <= high; ++b) {
-            if (counts[b] > counts[largest]) {
-                largest = b;
-            }
-        }
+        const unsigned largest = largestGroup(groups, low);
         Entry* rest = nullptr;
-        for (unsigned b = low; b <= high; ++b) {
+        for (unsigned b = low; b <= groups.high; ++b) {
             if (b == largest) {
                 rest = group;
-            } else if (counts[b] > 1) {
-                sortEntries(group, group + counts[b], depth + 1);
+            } else if (groups.counts[b] > 1) {
+                sortEntries(group, group + groups.counts[b], depth + 1);
             }
-            group += counts[b];
+            group += groups.counts[b];
         }
         first = rest;
-        last = rest + counts[largest];
+        last = rest + groups.counts[largest];
         ++depth;
     }
 }
