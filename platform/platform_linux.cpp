@@ -101,6 +101,52 @@ struct ChildFailure {
     bool workingDirectory;
 };
 
+void reportFailure(int pipeFd, int error, bool workingDirectory) {
+    const ChildFailure failure{error, workingDirectory};
+    writeAll(pipeFd, &failure, sizeof failure);
+}
+
+// In the child: forks the program off in a session of its own and exits at once. Only plain
+// system calls from here on; a failure is written to the pipe.
+[[noreturn]] void startDetached(const std::string& program, char* const* argv,
+                                const std::string& workingDirectory, int pipeFd) {
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild != 0) {
+        if (grandchild < 0) {
+            reportFailure(pipeFd, errno, false);
+        }
+        ::_exit(0);
+    }
+    if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
+        reportFailure(pipeFd, errno, true);
+        ::_exit(127);
+    }
+    // Only 0, 1 and 2 reach the program (and the pipe, which closes on exec).
+    closeDescriptorsFrom3Except(pipeFd);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(program.c_str(), argv, environ);
+    reportFailure(pipeFd, errno, false);
+    ::_exit(127);
+}
+
+// Reaps the child and reads from the pipe whether the start failed on the way.
+StartResult startOutcome(pid_t child, int pipeFd) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ChildFailure failure{};
+    ssize_t n;
+    do {
+        n = ::read(pipeFd, &failure, sizeof failure);
+    } while (n < 0 && errno == EINTR);
+    ::close(pipeFd);
+    if (n == static_cast<ssize_t>(sizeof failure)) {
+        return {false, std::strerror(failure.error), failure.workingDirectory};
+    }
+    return {true, {}};
+}
+
 class LinuxPlatform final : public Platform {
 public:
     std::string shortForm(const std::string& path) override;
@@ -185,43 +231,11 @@ StartResult LinuxPlatform::start(const CommandLine& line, const std::string& wor
         return {false, std::strerror(error)};
     }
     if (child == 0) {
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0) {
-            if (grandchild < 0) {
-                const ChildFailure failure{errno, false};
-                writeAll(pipeFds[1], &failure, sizeof failure);
-            }
-            ::_exit(0);
-        }
         ::close(pipeFds[0]);
-        if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
-            const ChildFailure failure{errno, true};
-            writeAll(pipeFds[1], &failure, sizeof failure);
-            ::_exit(127);
-        }
-        // Only 0, 1 and 2 reach the program (and the pipe, which closes on exec).
-        closeDescriptorsFrom3Except(pipeFds[1]);
-        ::signal(SIGPIPE, SIG_DFL);
-        ::execve(program.c_str(), argv.data(), environ);
-        const ChildFailure failure{errno, false};
-        writeAll(pipeFds[1], &failure, sizeof failure);
-        ::_exit(127);
+        startDetached(program, argv.data(), workingDirectory, pipeFds[1]);
     }
     ::close(pipeFds[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    ChildFailure failure{};
-    ssize_t n;
-    do {
-        n = ::read(pipeFds[0], &failure, sizeof failure);
-    } while (n < 0 && errno == EINTR);
-    ::close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof failure)) {
-        return {false, std::strerror(failure.error), failure.workingDirectory};
-    }
-    return {true, {}};
+    return startOutcome(child, pipeFds[0]);
 }
 
 std::string LinuxPlatform::programPath() {
