@@ -107,7 +107,8 @@ void SplashTest::placement_data() {
     QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QPoint(368, 212);
     QTest::newRow("odd leftover rounds down") << QRect(0, 0, 801, 601) << QPoint(256, 128);
     QTest::newRow("screen smaller both ways") << QRect(0, 0, 200, 200) << QPoint(0, 0);
-    QTest::newRow("exactly the window") << QRect(0, 0, 288, 344) << QPoint(0, 0);
+    QTest::newRow("exactly the window")
+        << QRect(QPoint(0, 0), qsize(kSplashClientSize)) << QPoint(0, 0);
     QTest::newRow("only too low") << QRect(0, 0, 1024, 300) << QPoint(368, 0);
     QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QPoint(2416, 340);
     QTest::newRow("second screen, too small") << QRect(1920, 100, 200, 200) << QPoint(1920, 100);
