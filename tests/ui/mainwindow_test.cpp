@@ -741,7 +741,7 @@ void MainWindowTest::directoryListShowsAncestorsAndSubdirectories() {
     for (int i = 0; i < directories->count(); ++i) {
         shown << directories->item(i)->text();
         levels << directories->item(i)->data(Qt::UserRole + 1).toInt();
-        QCOMPARE(directories->visualItemRect(directories->item(i)).height(), 16);
+        QCOMPARE(directories->visualItemRect(directories->item(i)).height(), kDirectoryEntryHeight);
     }
     QCOMPARE(shown, expected);
     const int current = static_cast<int>(parts.size());
@@ -753,7 +753,7 @@ void MainWindowTest::directoryListShowsAncestorsAndSubdirectories() {
     QCOMPARE(directories->currentRow(), current);
     QCOMPARE(directories->entryPath(0), std::string("/"));
     QCOMPARE(directories->entryPath(current + 2), (m_roms + "/More").toStdString());
-    QCOMPARE(fileList()->visualRect(fileList()->model()->index(0, 0)).height(), 13);
+    QCOMPARE(fileList()->visualRect(fileList()->model()->index(0, 0)).height(), kFileEntryHeight);
 }
 
 void MainWindowTest::drivesComeFromThePlatform() {

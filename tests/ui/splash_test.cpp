@@ -233,7 +233,8 @@ void SplashTest::pictures_data() {
         QTest::newRow(drawing.name.data()) << qtext(drawing.name) << qsize(drawing.size);
     }
     QTest::newRow("icon") << qtext(kIconName) << QSize(64, 64);
-    QTest::newRow("smallest icon") << qtext(kIconName) << QSize(16, 16);
+    QTest::newRow("smallest icon")
+        << qtext(kIconName) << QSize(kIconSides.front(), kIconSides.front());
 }
 
 void SplashTest::pictures() {
