@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test bench install uninstall clean
+.PHONY: deps build run test bench windows install uninstall clean
 
 deps:
 	@./scripts/install-deps
@@ -16,6 +16,13 @@ run: build
 
 test: build
 	@./scripts/run-tests $(BUILD)
+
+# The Windows programs, cross-built with MinGW-w64 into build-win/ (and their tests, which
+# `make test` runs under Wine).
+windows: deps
+	@cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-win -j $(JOBS)
 
 bench: deps
 	@./scripts/run-bench

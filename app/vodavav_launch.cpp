@@ -21,6 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Paths are UTF-8 text in the launcher; the standard library's paths take them as such only
+// through char8_t.
+fs::path pathOf(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string textOf(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 constexpr std::string_view kProgram = "vodavav-launch";
 
 constexpr std::string_view kUsage =
@@ -58,10 +69,11 @@ int usageError(std::string_view what) {
 }
 
 // Returns the exit status of a wrong command line, or none.
-std::optional<int> parse(int argc, char** argv, Arguments& args) {
+std::optional<int> parse(const std::vector<std::string>& argv, Arguments& args) {
+    const std::size_t argc = argv.size();
     bool optionsEnded = false;
     bool haveRom = false;
-    for (int i = 1; i < argc; ++i) {
+    for (std::size_t i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
@@ -94,14 +106,17 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
     return std::nullopt;
 }
 
-// The file the vodavav program beside this one reads.
-std::string defaultSettingsFile(vodavav::Platform& platform, const char* argv0) {
+// The file the vodavav program beside this one reads; its name ends as this one's does
+// (vodavav.exe beside vodavav-launch.exe).
+std::string defaultSettingsFile(vodavav::Platform& platform, const std::string& argv0) {
     std::string self = platform.programPath();
     if (self.empty()) {
         std::error_code ec;
-        self = fs::absolute(argv0, ec).string();
+        self = textOf(fs::absolute(pathOf(argv0), ec));
     }
-    return vodavav::settingsFileName((fs::path(self).parent_path() / "vodavav").string());
+    const fs::path own = pathOf(self);
+    return vodavav::settingsFileName(
+        textOf(own.parent_path() / ("vodavav" + textOf(own.extension()))));
 }
 
 // Selects the list entry that stands for the ROM: under a single-system filter the entry is the
@@ -133,11 +148,11 @@ bool selectEntryFor(vodavav::Launcher& launcher, vodavav::Platform& platform,
     return false;
 }
 
-int run(const Arguments& args, const char* argv0) {
+int run(const Arguments& args, const std::string& argv0) {
     const std::unique_ptr<vodavav::Platform> platform = vodavav::makeSystemPlatform();
 
     std::error_code ec;
-    const fs::path rom = fs::absolute(args.rom, ec).lexically_normal();
+    const fs::path rom = fs::absolute(pathOf(args.rom), ec).lexically_normal();
     const fs::file_status romStatus = fs::status(rom, ec);
     if (romStatus.type() == fs::file_type::not_found) {
         std::cerr << kProgram << ": the ROM file " << args.rom << " does not exist.\n";
@@ -152,11 +167,11 @@ int run(const Arguments& args, const char* argv0) {
     // The window's start-up: a fresh state in the current directory, the stored settings with
     // their interlocks, the list prepared for the filter, the last ROM selected.
     const fs::path cwd = fs::current_path(ec);
-    vodavav::Launcher launcher(cwd.string());
+    vodavav::Launcher launcher(textOf(cwd));
     vodavav::Settings settings(args.settingsFile ? *args.settingsFile
                                                  : defaultSettingsFile(*platform, argv0),
                                vodavav::SettingsUse::ReadOnly);
-    if (fs::status(settings.fileName(), ec).type() == fs::file_type::not_found) {
+    if (fs::status(pathOf(settings.fileName()), ec).type() == fs::file_type::not_found) {
         std::cerr << kProgram << ": the settings file " << settings.fileName()
                   << " was not found. The default settings are used.\n";
     }
@@ -165,7 +180,7 @@ int run(const Arguments& args, const char* argv0) {
     }
 
     // Then the user picks the ROM's directory and the ROM in it.
-    const std::string directory = rom.parent_path().string();
+    const std::string directory = textOf(rom.parent_path());
     try {
         launcher.directoryChange(directory);
     } catch (const vodavav::DirectoryError& e) {
@@ -173,13 +188,13 @@ int run(const Arguments& args, const char* argv0) {
         return 1;
     }
     std::variant<vodavav::CommandLine, std::string> prepared;
-    if (selectEntryFor(launcher, *platform, rom.string(), rom.filename().string())) {
+    if (selectEntryFor(launcher, *platform, textOf(rom), textOf(rom.filename()))) {
         prepared = launcher.preparedLaunch(*platform);
     } else if (launcher.emuPath().empty()) {
         prepared = std::string(vodavav::kNoEmulatorMessage);
     } else {
         prepared = vodavav::buildCommandLine(launcher.options(), launcher.emuPath(),
-                                             platform->shortForm(rom.string()));
+                                             platform->shortForm(textOf(rom)));
     }
 
     if (const std::string* message = std::get_if<std::string>(&prepared)) {
@@ -203,8 +218,9 @@ int run(const Arguments& args, const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments = vodavav::programArguments(argc, argv);
     Arguments args;
-    if (const std::optional<int> status = parse(argc, argv, args)) {
+    if (const std::optional<int> status = parse(arguments, args)) {
         return *status;
     }
     if (args.help) {
@@ -212,7 +228,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(args, argv[0]);
+        return run(args, arguments.empty() ? std::string() : arguments.front());
     } catch (const std::exception& e) {
         std::cerr << kProgram << ": " << e.what() << '\n';
         return 1;

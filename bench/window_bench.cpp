@@ -47,7 +47,7 @@ public:
         return {false, "not started by the benchmark"};
     }
     std::string programPath() override { return m_programPath; }
-    std::vector<std::string> volumes() override { return {"/"}; }
+    std::vector<vodavav::Volume> volumes() override { return {{"/", "/"}}; }
 
 private:
     std::string m_programPath;

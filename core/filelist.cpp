@@ -462,9 +462,6 @@ FileList::Listing FileList::readListing(const std::string& directory) const {
     // only links and entries of unknown type cost a look at what they are.
     const std::error_code ec = scanDirectory(
         directory, [&](std::string_view name, EntryType type, const ScannedDirectory& scanned) {
-            if (name.empty() || name.front() == '.') {
-                return;
-            }
             if (type == EntryType::Link || type == EntryType::Unknown) {
                 type = scanned.followedType(name);
             }

@@ -7,6 +7,13 @@
 
 namespace vodavav {
 
+// A drive of the file browser: the directory it starts at, and its entry in the drive list.
+struct Volume {
+    std::string root;
+    std::string shown;
+    bool operator==(const Volume&) const = default;
+};
+
 struct StartResult {
     bool started = false;
     std::string reason; // the system's reason when not started
@@ -26,8 +33,8 @@ public:
     virtual StartResult start(const CommandLine& line, const std::string& workingDirectory) = 0;
     // The running program's own file.
     virtual std::string programPath() = 0;
-    // The drives of the file browser, each as its entry in the drive list shows it.
-    virtual std::vector<std::string> volumes() = 0;
+    // The drives of the file browser, in the order the drive list shows them.
+    virtual std::vector<Volume> volumes() = 0;
 };
 
 // The simple message box and the error box, both modal, with the application title.

@@ -10,6 +10,111 @@ namespace vodavav {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What a file saved as "Unicode" starts with: its text is UTF-16, little-endian.
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void appendUtf16(std::string& out, char32_t c) {
+    const auto unit = [&out](char32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    if (c < 0x10000) {
+        unit(c);
+    } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
+// The UTF-8 form of little-endian UTF-16 bytes; none unless they are whole, valid UTF-16.
+std::optional<std::string> utf8FromUtf16(std::string_view bytes) {
+    if (bytes.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const auto unitAt = [bytes](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
+                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t c = unitAt(i);
+        if (c >= 0xDC00 && c < 0xE000) {
+            return std::nullopt;
+        }
+        if (c >= 0xD800 && c < 0xDC00) {
+            if (i + 2 >= bytes.size()) {
+                return std::nullopt;
+            }
+            const char32_t low = unitAt(i + 2);
+            if (low < 0xDC00 || low >= 0xE000) {
+                return std::nullopt;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// The little-endian UTF-16 form of UTF-8 text; none unless it is valid UTF-8.
+std::optional<std::string> utf16FromUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        std::size_t length;
+        char32_t c;
+        char32_t least;
+        if (lead < 0x80) {
+            length = 1, c = lead, least = 0;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, c = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, c = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, c = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode's have no UTF-16 form.
+        if (c < least || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
+            return std::nullopt;
+        }
+        appendUtf16(out, c);
+        i += length;
+    }
+    return out;
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) {
@@ -25,8 +130,10 @@ bool hasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// Enclosed in a pair of double quotes, or of single quotes, as the system's profile functions
+// take them away.
 bool isQuoted(std::string_view s) {
-    return s.size() >= 2 && s.front() == '"' && s.back() == '"';
+    return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
 }
 
 // The name of the section a line opens, or none.
@@ -73,27 +180,34 @@ ProfileFile::ProfileFile(std::string_view text) {
 void ProfileFile::parse(std::string_view text) {
     m_lines.clear();
     m_byteOrderMark.clear();
+    if (text.starts_with(kUtf16Mark)) {
+        // Read as text only when it is whole UTF-16; anything else stays bytes, kept as read.
+        if (const std::optional<std::string> decoded = utf8FromUtf16(text.substr(2))) {
+            m_byteOrderMark = kUtf16Mark;
+            parseLines(*decoded);
+            return;
+        }
+    }
     if (text.starts_with(kByteOrderMark)) {
         m_byteOrderMark = kByteOrderMark;
         text.remove_prefix(kByteOrderMark.size());
     }
+    parseLines(text);
+}
+
+void ProfileFile::parseLines(std::string_view text) {
+    // LF, CRLF and a CR alone each end a line, as for the system's own profile functions.
     while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        if (nl == std::string_view::npos) {
-            // A last CR alone is a CRLF cut short: it ends the line, or the CR would end up in
-            // the last value and meet an LF of the next write.
-            const bool cr = text.back() == '\r';
-            m_lines.push_back(
-                {std::string(text.substr(0, text.size() - (cr ? 1 : 0))), cr ? "\r" : ""});
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            m_lines.push_back({std::string(text), ""});
             break;
         }
-        std::string_view line = text.substr(0, nl);
-        const bool crlf = !line.empty() && line.back() == '\r';
-        if (crlf) {
-            line.remove_suffix(1);
-        }
-        m_lines.push_back({std::string(line), crlf ? "\r\n" : "\n"});
-        text.remove_prefix(nl + 1);
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        const std::size_t endingSize = crlf ? 2 : 1;
+        m_lines.push_back(
+            {std::string(text.substr(0, end)), std::string(text.substr(end, endingSize))});
+        text.remove_prefix(end + endingSize);
     }
 }
 
@@ -142,24 +256,19 @@ std::optional<std::string> ProfileFile::value(std::string_view section,
 
 std::string ProfileFile::newLineEnding() const {
     for (const Line& line : m_lines) {
-        if (line.ending.ends_with('\n')) {
+        if (!line.ending.empty()) {
             return line.ending;
         }
     }
-    return "\n";
+    return std::string(systemLineEnding());
 }
 
 void ProfileFile::insertLine(std::size_t at, std::string text) {
     std::string ending = newLineEnding();
-    if (at > 0 && !m_lines[at - 1].ending.ends_with('\n')) {
-        // The line before was the last one, without a whole ending: it gets one, and the new
-        // last line ends as the file did.
-        Line& before = m_lines[at - 1];
-        std::swap(before.ending, ending);
-        if (before.text.ends_with('\r')) {
-            // Its own CR before a bare LF would read as a CRLF and leave the line.
-            before.ending = "\r\n";
-        }
+    if (at > 0 && m_lines[at - 1].ending.empty()) {
+        // The line before was the last one, without an ending: it gets one, and the new last
+        // line ends as the file did.
+        std::swap(m_lines[at - 1].ending, ending);
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
                    Line{std::move(text), std::move(ending)});
@@ -214,12 +323,25 @@ bool ProfileFile::setValue(std::string_view section, std::string_view key, std::
 }
 
 std::string ProfileFile::text() const {
-    std::string out = m_byteOrderMark;
+    std::string lines;
     for (const Line& line : m_lines) {
-        out += line.text;
-        out += line.ending;
+        lines += line.text;
+        lines += line.ending;
     }
-    return out;
+    if (m_byteOrderMark == kUtf16Mark) {
+        if (const std::optional<std::string> encoded = utf16FromUtf8(lines)) {
+            return std::string(kUtf16Mark) + *encoded;
+        }
+        // A value that is no UTF-8 has no UTF-16 form: the file becomes UTF-8, losing nothing.
+        return std::string(kByteOrderMark) + lines;
+    }
+    if (m_byteOrderMark.empty() && lines.starts_with(kUtf16Mark) &&
+        utf8FromUtf16(std::string_view(lines).substr(kUtf16Mark.size()))) {
+        // Bytes that began with the UTF-16 mark and have become whole UTF-16 by a store would
+        // read as another text: the UTF-8 mark in front keeps them bytes.
+        return std::string(kByteOrderMark) + lines;
+    }
+    return m_byteOrderMark + lines;
 }
 
 std::optional<std::string> ProfileFile::read(const std::string& file) {

@@ -13,12 +13,15 @@ inline constexpr std::size_t kProfileReadLimit = 16 * 1024 * 1024;
 
 // A profile (INI) file held in memory as its lines, so that writing a value changes that one
 // line and keeps everything else as it was: unknown keys and sections, comments, order, line
-// endings and a byte-order mark.
+// endings, a byte-order mark and the encoding.
 //
-// The format: "[name]" opens a section; "key=value" holds a value; a line starting with ";" is a
-// comment. Section and key names match ignoring ASCII letter case; blanks (spaces and tabs)
-// around names and values are dropped and one pair of double quotes around a whole value is
-// removed. LF and CRLF lines both read. The first of duplicate keys wins.
+// The format, as the system's own profile functions read it: "[name]" opens a section;
+// "key=value" holds a value; a line starting with ";" is a comment. Section and key names match
+// ignoring ASCII letter case; blanks (spaces and tabs) around names and values are dropped and one
+// pair of double or single quotes around a whole value is removed. LF, CRLF and a CR alone each
+// end a line. The first of duplicate keys wins. A file that starts with the UTF-16 byte-order mark
+// is UTF-16 (little-endian) text, held as UTF-8 and written back as UTF-16; other files are bytes,
+// an optional UTF-8 byte-order mark first.
 class ProfileFile {
 public:
     ProfileFile() = default;
@@ -29,7 +32,7 @@ public:
 
     // Stores value: the key's line is replaced in place, a new key goes after the last line of
     // its section, a new section at the end of the file. A value with leading or trailing
-    // blanks or enclosed in double quotes is written quoted, so it reads back as given. A value
+    // blanks or enclosed in quotes is written in double quotes, so it reads back as given. A value
     // or name holding a line break cannot be stored: returns false and changes nothing.
     bool setValue(std::string_view section, std::string_view key, std::string_view value);
 
@@ -53,16 +56,17 @@ public:
 private:
     struct Line {
         std::string text;
-        // "\n", "\r\n"; for the last line also empty, or "\r" when the file ends in a CR alone
+        // "\n", "\r\n" or "\r"; empty for a last line without an ending
         std::string ending;
     };
 
     void parse(std::string_view text);
+    void parseLines(std::string_view text);
     // The first line of the section's first occurrence, or none.
     std::optional<std::size_t> findSection(std::string_view section) const;
     // The line holding the key within the section starting at sectionLine, or none.
     std::optional<std::size_t> findKey(std::size_t sectionLine, std::string_view key) const;
-    // The ending new lines get: the file's first one, LF for a file without any.
+    // The ending new lines get: the file's first one, the system's for a file without any.
     std::string newLineEnding() const;
     void insertLine(std::size_t at, std::string text);
 

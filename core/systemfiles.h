@@ -36,11 +36,12 @@ protected:
 using EntryVisitor =
     std::function<void(std::string_view name, EntryType type, const ScannedDirectory& directory)>;
 
-// Hands every entry of directory but "." and ".." to visit, in the order the system reads them,
-// with the type the read gives. Returns the system's error when the directory cannot be opened
-// or read; the entries handed over before a read error stand. The fastest way the system has to
-// read a directory: the standard library's builds a whole path for every entry, which doubles the
-// cost of a large folder.
+// Hands every entry of directory but "." and ".." and the hidden ones to visit, in the order the
+// system reads them, with the type the read gives. Hidden is the system's own notion: a
+// name starting with "." on Linux, the hidden or system attribute on Windows. Returns the system's
+// error when the directory cannot be opened or read; the entries handed over before a read error
+// stand. The fastest way the system has to read a directory: the standard library's builds a whole
+// path for every entry, which doubles the cost of a large folder.
 std::error_code scanDirectory(const std::string& directory, const EntryVisitor& visit);
 
 // Reads at most limit bytes of the file, links followed, into text; partial tells whether more
@@ -48,6 +49,9 @@ std::error_code scanDirectory(const std::string& directory, const EntryVisitor& 
 // writer and a device may never end. Returns the reason when the file cannot be read.
 std::optional<std::string> readFile(const std::string& file, std::size_t limit, std::string& text,
                                     bool& partial);
+
+// The line ending of a new text file on this system: LF on Linux, CRLF on Windows.
+std::string_view systemLineEnding();
 
 // Replaces the file with content at once: a temporary file beside it, forced to disk, put in its
 // place, with the old file's permissions. A symbolic link is written through to its target. A

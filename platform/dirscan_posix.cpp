@@ -80,8 +80,9 @@ std::error_code scanDirectory(const std::string& directory, const EntryVisitor& 
         if (entry == nullptr) {
             break;
         }
+        // A name starting with "." is hidden, "." and ".." among them.
         const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") {
+        if (name.front() == '.') {
             continue;
         }
         visit(name, typeOf(entry->d_type), scanned);

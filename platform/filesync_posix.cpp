@@ -93,6 +93,10 @@ File createTemporary(const fs::path& target, fs::path& created, std::string& rea
 
 } // namespace
 
+std::string_view systemLineEnding() {
+    return "\n";
+}
+
 std::optional<std::string> readFile(const std::string& file, std::size_t limit, std::string& text,
                                     bool& partial) {
     text.clear();

@@ -152,7 +152,7 @@ public:
     std::string shortForm(const std::string& path) override;
     StartResult start(const CommandLine& line, const std::string& workingDirectory) override;
     std::string programPath() override;
-    std::vector<std::string> volumes() override { return mountedVolumes(); }
+    std::vector<Volume> volumes() override { return systemVolumes(); }
 };
 
 // Linux has no short names. The list shows cut names and the launch puts the extension back in
@@ -256,6 +256,11 @@ std::string LinuxPlatform::programPath() {
 
 std::unique_ptr<Platform> makeSystemPlatform() {
     return std::make_unique<LinuxPlatform>();
+}
+
+// Names are bytes here; they are handed on as they are.
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return {argv, argv + argc};
 }
 
 } // namespace vodavav

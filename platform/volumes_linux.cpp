@@ -87,4 +87,13 @@ std::vector<std::string> mountedVolumes() {
     return volumes;
 }
 
+// Each mount point shown as it is.
+std::vector<Volume> systemVolumes() {
+    std::vector<Volume> volumes;
+    for (std::string& mountPoint : mountedVolumes()) {
+        volumes.push_back({mountPoint, mountPoint});
+    }
+    return volumes;
+}
+
 } // namespace vodavav

@@ -26,7 +26,7 @@ public:
         return result;
     }
     std::string programPath() override { return "/opt/vodavav/vodavav"; }
-    std::vector<std::string> volumes() override { return {"/"}; }
+    std::vector<Volume> volumes() override { return {{"/", "/"}}; }
 
     std::string shortPrefix;
     StartResult result{true, {}};

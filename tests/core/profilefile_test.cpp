@@ -57,7 +57,12 @@ TEST(ProfileFileRead, FindsValuesByTheFileFormatRules) {
         {"equals sign inside the value", "[A]\nk=a=b\n", "A", "k", "a=b"},
         {"semicolon inside the value", "[A]\nk=a;b\n", "A", "k", "a;b"},
         {"last line without a line break", "[A]\nk=v", "A", "k", "v"},
-        {"a lone CR belongs to the line", "[A]\nk=a\rb\n", "A", "k", "a\rb"},
+        {"a lone CR ends the line", "[A]\nk=a\rb=c\n", "A", "k", "a"},
+        {"the line after a lone CR", "[A]\nk=a\rb=c\n", "A", "b", "c"},
+        {"lines of lone CRs", "[A]\rx=1\rk=v\r", "A", "k", "v"},
+        {"single quotes go", "[A]\nk='  x  '\n", "A", "k", "  x  "},
+        {"a lone single quote stays", "[A]\nk='x\n", "A", "k", "'x"},
+        {"quotes of two kinds stay", "[A]\nk='x\"\n", "A", "k", "'x\""},
     };
     for (const ReadCase& c : cases) {
         EXPECT_EQ(ProfileFile(c.text).value(c.section, c.key), c.expected) << c.what;
@@ -89,8 +94,8 @@ TEST(ProfileFileWrite, ChangesOnlyTheKeysLine) {
         {"new lines take the file's line ending", "[A]\r\nx=1\r\n", "B", "k", "v",
          "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
         {"no line break at the end stays so", "[A]\nx=1", "A", "k", "v", "[A]\nx=1\nk=v"},
-        {"a last line's own CR kept before the new line", "[A]\nx=1\r\r", "A", "k", "v",
-         "[A]\nx=1\r\r\nk=v\r"},
+        {"lone CRs end lines, the new key after the last that holds something", "[A]\nx=1\r\r", "A",
+         "k", "v", "[A]\nx=1\rk=v\n\r"},
         {"byte-order mark kept", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"},
         {"leading blank quoted", "", "A", "k", " a", "[A]\nk=\" a\"\n"},
         {"trailing tab quoted", "", "A", "k", "a\t", "[A]\nk=\"a\t\"\n"},
@@ -115,9 +120,27 @@ TEST(ProfileFileWrite, RefusesLineBreaksAndKeepsTheOldLine) {
 }
 
 TEST(ProfileFileWrite, EveryStorableValueReadsBackExactly) {
-    for (std::string_view v :
-         {"", " ", "  lead", "trail  ", "\t", "\"", "\"\"", "\"x\"", "\" x \"", "x\"", "\"x", "a=b",
-          ";x", "[x]", "C:\\VEMOX\\VEMOX.EXE", "/r\xC3\xB6ms/\xFF"}) {
+    for (std::string_view v : {"",
+                               " ",
+                               "  lead",
+                               "trail  ",
+                               "\t",
+                               "\"",
+                               "\"\"",
+                               "\"x\"",
+                               "\" x \"",
+                               "x\"",
+                               "\"x",
+                               "'",
+                               "''",
+                               "'x'",
+                               "' x '",
+                               "'x\"",
+                               "a=b",
+                               ";x",
+                               "[x]",
+                               "C:\\VEMOX\\VEMOX.EXE",
+                               "/r\xC3\xB6ms/\xFF"}) {
         ProfileFile p("[A]\nk=old\n");
         ASSERT_TRUE(p.setValue("A", "k", v));
         EXPECT_EQ(ProfileFile(p.text()).value("A", "k"), std::string(v)) << p.text();
@@ -137,6 +160,50 @@ TEST(ProfileFileWrite, AddingALineKeepsWhatTheLastLineReads) {
             EXPECT_EQ(reread.value(section, "k"), "v") << testing::PrintToString(before) << section;
         }
     }
+}
+
+// A file as Notepad saves it "Unicode": the byte-order mark, then UTF-16, little-endian.
+std::string utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+TEST(ProfileFileUtf16, ReadsAndKeepsItsEncoding) {
+    // "Jeux" with an e acute, and a character beyond the 16 bits, a surrogate pair.
+    ProfileFile p(utf16File(u"[A]\r\nk=C:\\Jeux \u00e9\\\U0001F600.sms\r\nx=1\r\n"));
+    EXPECT_EQ(p.value("A", "k"), "C:\\Jeux \xC3\xA9\\\xF0\x9F\x98\x80.sms");
+    ASSERT_TRUE(p.setValue("A", "x", "\xC3\xA9"));
+    ASSERT_TRUE(p.setValue("B", "y", "2"));
+    EXPECT_EQ(p.text(), utf16File(u"[A]\r\nk=C:\\Jeux \u00e9\\\U0001F600.sms\r\nx=\u00e9\r\n\r\n"
+                                  u"[B]\r\ny=2\r\n"));
+}
+
+TEST(ProfileFileUtf16, WhatIsNotWholeUtf16StaysBytes) {
+    for (const std::string& text :
+         {utf16File(u"[A]\r\nk=v") + "x", utf16File(u"[A]\r\nk=\xD800v"), utf16File(u"k=\xDC00")}) {
+        const ProfileFile p(text);
+        EXPECT_EQ(p.text(), text);
+        EXPECT_EQ(p.value("A", "k"), std::nullopt);
+    }
+}
+
+TEST(ProfileFileUtf16, BytesThatAStoreMakesWholeUtf16StayBytes) {
+    // Odd in length, so bytes; the new line makes the length even.
+    ProfileFile p("\xFF\xFE;\n[A]\nk=vv\n");
+    ASSERT_TRUE(p.setValue("A", "x", "12"));
+    const ProfileFile reread(p.text());
+    EXPECT_EQ(reread.value("A", "k"), "vv");
+    EXPECT_EQ(reread.value("A", "x"), "12");
+}
+
+TEST(ProfileFileUtf16, ValueWithoutAUtf16FormTurnsTheFileToUtf8) {
+    ProfileFile p(utf16File(u"[A]\r\nk=v\r\n"));
+    ASSERT_TRUE(p.setValue("A", "x", "\xFF"));
+    EXPECT_EQ(p.text(), "\xEF\xBB\xBF[A]\r\nk=v\r\nx=\xFF\r\n");
 }
 
 class ProfileFileOnDisk : public ::testing::Test {

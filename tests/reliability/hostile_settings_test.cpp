@@ -223,8 +223,9 @@ TEST(HostileSettingsFile, StartsWithWhatItCanReadAndNeverDestroysTheFile) {
          .make = content("[VideoSettings]\nFrameSkip=5\nFrameSkip=7\n[EmuSettings]\nEmuMode=1\n"
                          "[videosettings]\nFrameSkip=2\nResolution=4\n[EmuSettings]\nEmuMode=3\n"),
          .readable = "[VideoSettings]\nFrameSkip=5\nResolution=4\n[EmuSettings]\nEmuMode=1\n"},
-        {.name = "old Mac line endings make one line",
-         .make = content("[VideoSettings]\rFrameSkip=5\rResolution=2\r")},
+        {.name = "old Mac line endings: a CR alone ends a line, as for the system's functions",
+         .make = content("[VideoSettings]\rFrameSkip=5\rResolution=2\r"),
+         .readable = "[VideoSettings]\nFrameSkip=5\nResolution=2\n"},
         {.name = "a file ending in a CR alone",
          .make = content("[DezovESettings]\r\nVemoxPath=/opt/vemox\r"),
          .readable = "[DezovESettings]\nVemoxPath=/opt/vemox\n"},

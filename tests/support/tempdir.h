@@ -2,8 +2,8 @@
 
 #include "files.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,11 +17,18 @@ namespace vodavav::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vodavav-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const std::filesystem::path candidate = base / ("vodavav-" + std::to_string(random()));
+            // Fails when the name exists: the directory is this one's alone.
+            if (std::filesystem::create_directory(candidate)) {
+                m_path = candidate.string();
+            }
+        }
+        if (m_path.empty()) {
             throw std::runtime_error("cannot create a temporary directory");
         }
-        m_path = pattern;
         std::filesystem::permissions(m_path, std::filesystem::perms(0755));
     }
     ~TempDir() {
@@ -40,8 +47,11 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return m_path; }
-    // The full path of name inside the directory; name may hold any bytes but "/" and NUL.
-    std::string operator/(std::string_view name) const { return m_path + "/" + std::string(name); }
+    // The full path of name inside the directory; name may hold any bytes but separators and NUL.
+    std::string operator/(std::string_view name) const {
+        return m_path + static_cast<char>(std::filesystem::path::preferred_separator) +
+               std::string(name);
+    }
 
     // Creates (or replaces) a regular file and returns its full path.
     std::string file(std::string_view name, std::string_view content = "") const {

@@ -759,7 +759,7 @@ void MainWindowTest::directoryListShowsAncestorsAndSubdirectories() {
 void MainWindowTest::drivesComeFromThePlatform() {
     m_window.reset();
     const std::string dir = m_dir->path().toStdString();
-    m_platform->drives = {"/", dir, dir + "/elsewhere"};
+    m_platform->drives = {{"/", "/"}, {dir, dir}, {dir + "/elsewhere", dir + "/elsewhere"}};
     m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -34,11 +34,11 @@ public:
         return startResult;
     }
     std::string programPath() override { return m_programPath; }
-    std::vector<std::string> volumes() override { return drives; }
+    std::vector<Volume> volumes() override { return drives; }
 
     std::vector<Start> starts;
     StartResult startResult{true, {}};
-    std::vector<std::string> drives{"/"};
+    std::vector<Volume> drives{{"/", "/"}};
 
 private:
     std::string m_programPath;

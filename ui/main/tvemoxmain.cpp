@@ -57,6 +57,15 @@ QPalette platformPalette(ControlKind kind) {
                                              : QApplication::palette();
 }
 
+// The drive list holds mount points, each shown as it is.
+std::vector<std::string> volumeRoots(const std::vector<Volume>& volumes) {
+    std::vector<std::string> roots;
+    for (const Volume& volume : volumes) {
+        roots.push_back(volume.root);
+    }
+    return roots;
+}
+
 } // namespace
 
 TVemoxMain::TVemoxMain(Launcher& launcher, Platform& platform, Messages& messages, QWidget* parent)
@@ -147,7 +156,7 @@ QWidget* TVemoxMain::makeControl(const ControlRow& row, QWidget* parent) {
     case ControlKind::Picture:
         return new PictureButton(*row.drawing, qtext(row.text), parent);
     case ControlKind::DriveList:
-        return new DriveComboBox(m_platform.volumes(), parent);
+        return new DriveComboBox(volumeRoots(m_platform.volumes()), parent);
     case ControlKind::DirectoryList: {
         auto* list = new DirectoryListBox(parent);
         list->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

@@ -1,0 +1,71 @@
+// A stand-in emulator for the Windows start tests. It records how it was started in the file
+// named by the environment variable VODAVAV_PROBE_LOG: its own program file, the command line as
+// the system passed it, each argument as the C runtime's rules split it, and its working
+// directory, all in UTF-8. Each record is "<key> <length>:<bytes>\n", so any byte survives. The
+// log is written under another name and moved into place, so a reader that sees it sees all.
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string utf8(std::wstring_view wide) {
+    const int size = static_cast<int>(wide.size());
+    const int n =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+void record(std::string& out, std::string_view key, std::wstring_view value) {
+    const std::string text = utf8(value);
+    out += key;
+    out += ' ';
+    out += std::to_string(text.size());
+    out += ':';
+    out += text;
+    out += '\n';
+}
+
+} // namespace
+
+int main() {
+    wchar_t logPath[32768];
+    if (::GetEnvironmentVariableW(L"VODAVAV_PROBE_LOG", logPath, 32768) == 0) {
+        return 2;
+    }
+    std::string log;
+    wchar_t buffer[32768];
+    const DWORD programLength = ::GetModuleFileNameW(nullptr, buffer, 32768);
+    record(log, "program", std::wstring_view(buffer, programLength));
+    record(log, "cmdline", ::GetCommandLineW());
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 0; i < count; ++i) {
+        record(log, "arg", arguments[i]);
+    }
+    ::LocalFree(arguments);
+    const DWORD cwdLength = ::GetCurrentDirectoryW(32768, buffer);
+    record(log, "cwd", std::wstring_view(buffer, cwdLength));
+
+    const std::wstring partial = std::wstring(logPath) + L".partial";
+    const HANDLE file = ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return 3;
+    }
+    DWORD written = 0;
+    const bool whole =
+        ::WriteFile(file, log.data(), static_cast<DWORD>(log.size()), &written, nullptr) &&
+        written == log.size();
+    if (!::CloseHandle(file) || !whole ||
+        !::MoveFileExW(partial.c_str(), logPath, MOVEFILE_REPLACE_EXISTING)) {
+        return 4;
+    }
+    return 0;
+}
