@@ -69,6 +69,8 @@ void FileListBoxTest::init() {
     }
     m_launcher = std::make_unique<Launcher>(m_roms.toStdString());
     m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
+    const std::string sub = (m_roms + "/sub").toStdString();
+    m_platform->drives = {{"/", "/"}, {sub, sub}};
     m_messages = std::make_unique<FakeMessages>();
     m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
     m_window->show();
@@ -104,6 +106,7 @@ void FileListBoxTest::freshReadShowsTheFirstEntry_data() {
     QTest::newRow("back to the parent") << "parent";
     QTest::newRow("another filter") << "filter";
     QTest::newRow("the same filter again") << "same filter";
+    QTest::newRow("another drive") << "drive";
 }
 
 void FileListBoxTest::freshReadShowsTheFirstEntry() {
@@ -120,6 +123,9 @@ void FileListBoxTest::freshReadShowsTheFirstEntry() {
         openDirectory("roms");
     } else if (change == "filter") {
         filter->setCurrentIndex(1);
+    } else if (change == "drive") {
+        m_window->findChild<QComboBox*>("driveComboBox")->setCurrentIndex(1);
+        QCOMPARE(m_launcher->romDirectory(), (m_roms + "/sub").toStdString());
     } else {
         filter->setCurrentIndex(1);
         scrollToEnd();
