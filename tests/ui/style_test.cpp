@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTest>
 #include <QTextLayout>
 
@@ -68,6 +69,8 @@ private slots:
     void indicatorsLookAsFusionDrawsThem_data();
     void indicatorsLookAsFusionDrawsThem();
     void groupBoxFrameIsTwoOffsetOutlines();
+    void focusIsADottedRectangle_data();
+    void focusIsADottedRectangle();
     void windowFontJoinsArabicLetters();
     void windowFontDrawsEveryLetter_data();
     void windowFontDrawsEveryLetter();
@@ -168,6 +171,47 @@ void StyleTest::groupBoxFrameIsTwoOffsetOutlines() {
         painter.drawRect(0, top, box.rect.width() - 2, box.rect.height() - top - 2);
     }
     QCOMPARE(drawn, expected);
+}
+
+void StyleTest::focusIsADottedRectangle_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("asFocusBackground");
+    QTest::addColumn<QColor>("dots");
+    QTest::newRow("on the window") << QColor(0, 79, 117) << false << QColor(Qt::white);
+    QTest::newRow("on a list entry") << QColor(0, 105, 155) << true << QColor(Qt::white);
+    QTest::newRow("on a light button") << QColor(239, 239, 239) << false << QColor(Qt::black);
+}
+
+// The platform's mark around the focused caption: one pixel on, one off, all around, in the
+// colour that stands out from what it surrounds.
+void StyleTest::focusIsADottedRectangle() {
+    QFETCH(QColor, background);
+    QFETCH(bool, asFocusBackground);
+    QFETCH(QColor, dots);
+
+    QStyleOptionFocusRect focus;
+    focus.rect = QRect(2, 3, 15, 11);
+    focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
+    focus.palette = QApplication::palette();
+    if (asFocusBackground) {
+        focus.backgroundColor = background;
+    } else {
+        focus.palette.setColor(QPalette::Window, background);
+    }
+    QImage drawn = canvas(background);
+    {
+        QPainter painter(&drawn);
+        m_style.drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter);
+    }
+    const QRect r = focus.rect;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool onEdge = r.contains(x, y) && (x == r.left() || x == r.right() ||
+                                                     y == r.top() || y == r.bottom());
+            const bool dot = onEdge && (x - r.left() + y - r.top()) % 2 == 0;
+            QCOMPARE(QColor(drawn.pixel(x, y)), dot ? dots : background);
+        }
+    }
 }
 
 // The lists show names from the disk, which may be in any script, in the window font: it must

@@ -103,6 +103,11 @@ void TVemoxMain::buildControls() {
         }
         if (row.colours == Colours::List) {
             widget->setPalette(listPalette(palette()));
+            // The file browser's drop-down lists are flat: without a frame, the style draws
+            // them as a plain field of their colour.
+            if (auto* list = qobject_cast<QComboBox*>(widget)) {
+                list->setFrame(false);
+            }
         } else if (row.colours == Colours::Platform) {
             widget->setPalette(platformPalette(row.kind));
         }

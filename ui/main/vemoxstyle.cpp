@@ -13,6 +13,7 @@ namespace {
 constexpr int kIndicatorSize = 13;
 constexpr int kLabelSpacing = 4;
 constexpr int kCaptionLeft = 8;
+constexpr int kDropButtonWidth = 16;
 
 // The one-pixel edge of a rectangle as four filled strips: what a drawn outline gives, without
 // stepping along the lines pixel by pixel.
@@ -43,8 +44,22 @@ int VemoxStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     }
 }
 
+int VemoxStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const {
+    // A list that drops down below the control, as on the platform the launcher was drawn for,
+    // not a menu laid over it with the current entry under the pointer.
+    if (hint == SH_ComboBox_Popup) {
+        return 0;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void VemoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        drawFocusRect(*option, painter);
+        return;
+    }
     if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) &&
         !option->rect.isEmpty()) {
         drawIndicator(element, *option, painter, widget);
@@ -93,6 +108,11 @@ void VemoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         drawGroupBox(*box, painter);
         return;
     }
+    if (const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        control == CC_ComboBox && box != nullptr && !box->frame && !box->editable) {
+        drawFlatComboBox(*box, painter, widget);
+        return;
+    }
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control == CC_Slider && slider != nullptr && (slider->subControls & SC_SliderTickmarks) &&
         slider->tickPosition != QSlider::NoTicks && slider->orientation == Qt::Horizontal) {
@@ -103,6 +123,59 @@ void VemoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+// A field of the list's colour with nothing raised or shaded, and the drop button at its right:
+// a white arrow inside a thin white outline on the same colour, darker while held down.
+void VemoxStyle::drawFlatComboBox(const QStyleOptionComboBox& box, QPainter* painter,
+                                  const QWidget* widget) const {
+    const QColor field = box.palette.color(QPalette::Base);
+    const QColor ink = box.palette.color(QPalette::Text);
+    const QRect r = box.rect;
+    painter->fillRect(r, field);
+    const QRect button(r.right() - kDropButtonWidth, r.top() + 1, kDropButtonWidth, r.height() - 2);
+    if (box.activeSubControls & SC_ComboBoxArrow && box.state & State_Sunken) {
+        painter->fillRect(button, field.darker(130));
+    }
+    drawOutline(painter, button, ink);
+    // The classic arrow: rows of 7, 5, 3 and 1 pixels, centred in the button.
+    const QPoint top(button.left() + button.width() / 2, button.top() + (button.height() - 4) / 2);
+    for (int row = 0; row < 4; ++row) {
+        painter->fillRect(QRect(top.x() - 3 + row, top.y() + row, 7 - 2 * row, 1), ink);
+    }
+    if (box.state & State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(box);
+        focus.rect = proxy()->subControlRect(CC_ComboBox, &box, SC_ComboBoxEditField, widget);
+        drawFocusRect(focus, painter);
+    }
+}
+
+// The platform's focus mark: a rectangle of single-pixel dots, one on and one off, white on a
+// dark background and black on a light one, so that it shows on the dark window, on a selected
+// list entry and on a light button alike.
+void VemoxStyle::drawFocusRect(const QStyleOption& option, QPainter* painter) const {
+    const QRect r = option.rect;
+    if (r.width() < 2 || r.height() < 2) {
+        return;
+    }
+    QColor background = option.palette.color(QPalette::Window);
+    if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option);
+        focus != nullptr && focus->backgroundColor.isValid()) {
+        background = focus->backgroundColor;
+    }
+    const QColor ink = qGray(background.rgb()) < 128 ? Qt::white : Qt::black;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        painter->fillRect(QRect(x, r.top(), 1, 1), ink);
+        painter->fillRect(QRect(x, r.bottom(), 1, 1), ink);
+    }
+    for (int y = r.top() + 2; y < r.bottom(); y += 2) {
+        painter->fillRect(QRect(r.left(), y, 1, 1), ink);
+        painter->fillRect(QRect(r.right(), y, 1, 1), ink);
+    }
+    painter->restore();
 }
 
 // The frame's top line runs through the middle of the caption's line; the caption sits on the
