@@ -70,7 +70,7 @@ void DropListsTest::init() {
     QVERIFY(m_dir->isValid());
     m_launcher = std::make_unique<Launcher>(m_dir->path().toStdString());
     m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
-    m_platform->drives = {"/", m_dir->path().toStdString()};
+    m_platform->drives = {{"/", "/"}, {m_dir->path().toStdString(), m_dir->path().toStdString()}};
     m_messages = std::make_unique<FakeMessages>();
     m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
     m_window->FormCreate();
