@@ -181,6 +181,10 @@ TEST_F(Launch, PreparedLaunchShowsWhatTheProcedureWouldDo) {
 // by something else than a cut stands for that text.
 TEST_F(Launch, EachEntryHandsOverItsOwnFile) {
     m_dir.file("TWIN.SMS");
+    if (std::filesystem::exists(m_dir / "TWIN.sms")) {
+        GTEST_SKIP() << "the file system ignores letter case: two names that differ only in it "
+                        "cannot both exist";
+    }
     m_dir.file("TWIN.sms");
     Launcher l = launcher(1, -1);
     ASSERT_EQ(l.files().entries(), (Texts{"ALEXKIDD", "TWIN", "TWIN"}));

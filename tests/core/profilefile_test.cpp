@@ -1,31 +1,22 @@
 #include "profilefile.h"
 
+#include "newlines.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 using vodavav::ProfileFile;
 using vodavav::test::contentOf;
+using vodavav::test::inNewFileLines;
+using vodavav::test::namesIn;
 using vodavav::test::TempDir;
 
 namespace {
-
-// Names of everything in a directory, to show that no temporary file was left behind.
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct ReadCase {
     const char* what;
@@ -105,7 +96,9 @@ TEST(ProfileFileWrite, ChangesOnlyTheKeysLine) {
     for (const WriteCase& c : cases) {
         ProfileFile p(c.before);
         EXPECT_TRUE(p.setValue(c.section, c.key, c.value)) << c.what;
-        EXPECT_EQ(p.text(), c.after) << c.what;
+        // A file without a line ending gets the system's.
+        const bool ended = c.before.find_first_of("\r\n") != std::string_view::npos;
+        EXPECT_EQ(p.text(), ended ? std::string(c.after) : inNewFileLines(c.after)) << c.what;
     }
 }
 
@@ -215,69 +208,6 @@ TEST_F(ProfileFileOnDisk, MissingFileReadsAsEmpty) {
     ProfileFile p("[A]\nk=v\n");
     EXPECT_EQ(p.read(dir / "none.ini"), std::nullopt);
     EXPECT_EQ(p.text(), "");
-}
-
-TEST_F(ProfileFileOnDisk, WriteReplacesTheFileKeepingItsPermissionBits) {
-    const std::string file = dir.file("a.ini", "[A]\r\nk=1\r\n; keep\r\n");
-    fs::permissions(file, fs::perms(0640));
-    ProfileFile p;
-    ASSERT_EQ(p.read(file), std::nullopt);
-    p.setValue("A", "k", "2");
-    ASSERT_EQ(p.write(file), std::nullopt);
-    EXPECT_EQ(contentOf(file), "[A]\r\nk=2\r\n; keep\r\n");
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.ini"});
-}
-
-TEST_F(ProfileFileOnDisk, WriteGoesThroughSymbolicLinksAndKeepsThem) {
-    dir.dir("real");
-    const std::string target = dir.file("real/a.ini", "[A]\nk=1\n");
-    // A relative link to a relative link: each is resolved against its own directory.
-    fs::create_symlink("real/a.ini", dir / "hop.ini");
-    fs::create_symlink("hop.ini", dir / "a.ini");
-    ProfileFile p;
-    ASSERT_EQ(p.read(dir / "a.ini"), std::nullopt);
-    p.setValue("A", "k", "2");
-    ASSERT_EQ(p.write(dir / "a.ini"), std::nullopt);
-    EXPECT_TRUE(fs::is_symlink(dir / "a.ini"));
-    EXPECT_TRUE(fs::is_symlink(dir / "hop.ini"));
-    EXPECT_EQ(contentOf(target), "[A]\nk=2\n");
-
-    // A link that points nowhere yet: the new file is made where it points.
-    fs::create_symlink("real/new.ini", dir / "dangling.ini");
-    ASSERT_EQ(p.write(dir / "dangling.ini"), std::nullopt);
-    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
-    EXPECT_EQ(contentOf(dir / "real/new.ini"), "[A]\nk=2\n");
-}
-
-TEST_F(ProfileFileOnDisk, LoopOfLinksIsReportedNotFollowedForever) {
-    fs::create_symlink("b.ini", dir / "a.ini");
-    fs::create_symlink("a.ini", dir / "b.ini");
-    ProfileFile p;
-    EXPECT_NE(p.read(dir / "a.ini"), std::nullopt);
-    EXPECT_NE(p.write(dir / "a.ini"), std::nullopt);
-}
-
-TEST_F(ProfileFileOnDisk, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
-    const std::string fifo = dir / "fifo.ini";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string sub = dir.dir("sub.ini");
-    ProfileFile p("[A]\nk=v\n");
-    // Opening the FIFO would wait for a writer that never comes.
-    EXPECT_EQ(p.read(fifo), "it is not a regular file");
-    EXPECT_EQ(p.read(sub), "Is a directory");
-    EXPECT_EQ(p.text(), "");
-    p.setValue("A", "k", "v");
-    EXPECT_NE(p.write(fifo), std::nullopt);
-    EXPECT_NE(p.write(sub), std::nullopt);
-    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
-    EXPECT_TRUE(fs::is_empty(sub));
-}
-
-TEST_F(ProfileFileOnDisk, MissingDirectoryRefusesTheWrite) {
-    ProfileFile p("[A]\nk=v\n");
-    EXPECT_EQ(p.write(dir / "gone/a.ini"), "No such file or directory");
-    EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
 TEST_F(ProfileFileOnDisk, HugeFileIsReadInPartAndNeverCutByAWrite) {

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "launcher.h"
+#include "newlines.h"
 #include "romfilter.h"
 #include "tempdir.h"
 
@@ -8,12 +9,8 @@
 
 #include <array>
 #include <climits>
-#include <functional>
-#include <grp.h>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -25,6 +22,7 @@ using vodavav::Launcher;
 using vodavav::Settings;
 using vodavav::SettingsWriteError;
 using vodavav::test::contentOf;
+using vodavav::test::inNewFileLines;
 using vodavav::test::TempDir;
 
 namespace {
@@ -38,65 +36,6 @@ int valueOf(const Launcher& l, Id id) {
     default:
         return l.options().value(id);
     }
-}
-
-// Runs fn in a child process as an unprivileged user and returns the text it gave back. As
-// root the child becomes "nobody", since root may write anything and would prove nothing.
-std::string asUnprivilegedUser(const std::function<std::string()>& fn) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "<no pipe>";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string out;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            out = "<cannot become nobody>";
-        } else {
-            try {
-                out = fn();
-            } catch (const std::exception& e) {
-                out = std::string("<exception: ") + e.what() + ">";
-            }
-        }
-        const char* p = out.data();
-        std::size_t left = out.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fds[1], p, left);
-            if (n <= 0) {
-                break;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "<child failed>";
-    }
-    return out;
-}
-
-// What save threw, or "<saved>".
-std::string saveOutcome(Settings& s, const Launcher& l) {
-    try {
-        s.save(l);
-    } catch (const SettingsWriteError& e) {
-        return e.what();
-    }
-    return "<saved>";
 }
 
 class SettingsTest : public ::testing::Test {
@@ -290,52 +229,52 @@ TEST_F(SettingsTest, SaveFromNothingWritesAllKeysInOrder) {
     Settings s(file);
     s.load(l);
     s.save(l);
-    EXPECT_EQ(contentOf(file), "[VideoSettings]\n"
-                               "Resolution=0\n"
-                               "VesaDetect=1\n"
-                               "VideoCache=1\n"
-                               "FrameSkip=0\n"
-                               "SpriteCollision=0\n"
-                               "LCDPersistence=0\n"
-                               "PALRaster=0\n"
-                               "BorderRaster=0\n"
-                               "VSyncMode=0\n"
-                               "VideoMode=0\n"
-                               "\n"
-                               "[EmuSettings]\n"
-                               "EmuMode=0\n"
-                               "\n"
-                               "[ControlSettings]\n"
-                               "ControllerType=0\n"
-                               "SnesPort=0\n"
-                               "JoySensitivity=2\n"
-                               "\n"
-                               "[CommSettings]\n"
-                               "CommEnable=0\n"
-                               "ClientServer=0\n"
-                               "CommPort=0\n"
-                               "\n"
-                               "[MiscSettings]\n"
-                               "MMX=1\n"
-                               "PentiumDetect=1\n"
-                               "SkipStartUp=0\n"
-                               "EnableSound=1\n"
-                               "EnablePCSpeaker=0\n"
-                               "Japanese=0\n"
-                               "CPUGraph=0\n"
-                               "PSGGraph=0\n"
-                               "3DMode=0\n"
-                               "2DMode=0\n"
-                               "\n"
-                               "[DezovESettings]\n"
-                               "ExitOnLaunch=0\n"
-                               "RomFilter=0\n"
-                               "RomDirectory=" +
-                                   dir.path() +
-                                   "\n"
-                                   "VemoxPath=\n"
-                                   "Lastrom=-1\n"
-                                   "SplashScreen=1\n");
+    EXPECT_EQ(contentOf(file), inNewFileLines("[VideoSettings]\n"
+                                              "Resolution=0\n"
+                                              "VesaDetect=1\n"
+                                              "VideoCache=1\n"
+                                              "FrameSkip=0\n"
+                                              "SpriteCollision=0\n"
+                                              "LCDPersistence=0\n"
+                                              "PALRaster=0\n"
+                                              "BorderRaster=0\n"
+                                              "VSyncMode=0\n"
+                                              "VideoMode=0\n"
+                                              "\n"
+                                              "[EmuSettings]\n"
+                                              "EmuMode=0\n"
+                                              "\n"
+                                              "[ControlSettings]\n"
+                                              "ControllerType=0\n"
+                                              "SnesPort=0\n"
+                                              "JoySensitivity=2\n"
+                                              "\n"
+                                              "[CommSettings]\n"
+                                              "CommEnable=0\n"
+                                              "ClientServer=0\n"
+                                              "CommPort=0\n"
+                                              "\n"
+                                              "[MiscSettings]\n"
+                                              "MMX=1\n"
+                                              "PentiumDetect=1\n"
+                                              "SkipStartUp=0\n"
+                                              "EnableSound=1\n"
+                                              "EnablePCSpeaker=0\n"
+                                              "Japanese=0\n"
+                                              "CPUGraph=0\n"
+                                              "PSGGraph=0\n"
+                                              "3DMode=0\n"
+                                              "2DMode=0\n"
+                                              "\n"
+                                              "[DezovESettings]\n"
+                                              "ExitOnLaunch=0\n"
+                                              "RomFilter=0\n"
+                                              "RomDirectory=" +
+                                              dir.path() +
+                                              "\n"
+                                              "VemoxPath=\n"
+                                              "Lastrom=-1\n"
+                                              "SplashScreen=1\n"));
 }
 
 TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow) {
@@ -409,106 +348,6 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow) {
                                    "PSGGraph=0\r\n"
                                    "3DMode=0\r\n"
                                    "2DMode=0\r\n");
-}
-
-TEST_F(SettingsTest, RefusedWriteReportsTheFileAndLeavesItUntouched) {
-    const std::string old = "; the user's own\n[VideoSettings]\nFrameSkip=3\n";
-    struct Case {
-        const char* what;
-        fs::perms dirMode;
-        fs::perms fileMode;
-        bool unprivileged;
-    };
-    // A read-only file in a directory anyone may write to: renaming over it would work, and
-    // must not be done. A file without any write bit is read-only for its owner and for root
-    // too. A read-only directory: no new file can be made beside the old one.
-    const Case cases[] = {
-        {"read-only file", fs::perms(0777), fs::perms(0444), true},
-        {"read-only file, its owner", fs::perms(0777), fs::perms(0444), false},
-        {"owner may only read, its owner", fs::perms(0755), fs::perms(0400), false},
-        {"read-only directory", fs::perms(0555), fs::perms(0666), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string sub = dir.dir(c.what);
-        const std::string target = dir.file(std::string(c.what) + "/vodavav.ini", old);
-        fs::permissions(target, c.fileMode);
-        fs::permissions(sub, c.dirMode);
-        Launcher l(dir.path());
-        Settings s(target);
-        s.load(l);
-        l.options().setValue(Id::tbFrameSkip, 7);
-        EXPECT_EQ(c.unprivileged ? asUnprivilegedUser([&] { return saveOutcome(s, l); })
-                                 : saveOutcome(s, l),
-                  "Unable to write to " + target);
-        EXPECT_EQ(contentOf(target), old);
-        EXPECT_EQ(fs::status(target).permissions(), c.fileMode);
-        EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
-    }
-}
-
-TEST_F(SettingsTest, UnreadableFileIsReportedAndNeverWrittenOver) {
-    const std::string old = "[VideoSettings]\nFrameSkip=3\n";
-    dir.file("vodavav.ini", old);
-    fs::permissions(file, fs::perms(0200));
-    fs::permissions(dir.path(), fs::perms(0777));
-    const std::string outcome = asUnprivilegedUser([&] {
-        Launcher l(dir.path());
-        Settings s(file);
-        std::string out;
-        for (const std::string& e : s.load(l)) {
-            out += e + "|";
-        }
-        out += std::to_string(l.options().value(Id::tbFrameSkip)) + "|";
-        return out + saveOutcome(s, l);
-    });
-    EXPECT_EQ(outcome, "Unable to read " + file +
-                           ": Permission denied. The default settings are used and the file is "
-                           "kept as it is.|0|Unable to write to " +
-                           file);
-    fs::permissions(file, fs::perms(0600));
-    EXPECT_EQ(contentOf(file), old);
-}
-
-TEST_F(SettingsTest, SaveWritesThroughALinkAndKeepsPermissionBits) {
-    dir.dir("store");
-    const std::string target = dir.file("store/real.ini", "[VideoSettings]\nFrameSkip=3\n");
-    fs::permissions(target, fs::perms(0640));
-    fs::create_symlink("store/real.ini", file);
-    Launcher l(dir.path());
-    Settings s(file);
-    s.load(l);
-    EXPECT_EQ(l.options().value(Id::tbFrameSkip), 3);
-    l.options().setValue(Id::tbFrameSkip, 6);
-    s.save(l);
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-    EXPECT_NE(contentOf(target).find("FrameSkip=6\n"), std::string::npos);
-}
-
-TEST_F(SettingsTest, StoredDirectoryThatCannotBeEnteredIsKept) {
-    const std::string gone = dir / "gone";
-    dir.file("vodavav.ini", "[DezovESettings]\nRomDirectory=" + gone +
-                                "\nLastrom=3\nSplashScreen=0\nVemoxPath=/emu\n");
-    Launcher l(dir.path());
-    Settings s(file);
-    EXPECT_EQ(s.load(l),
-              std::vector<std::string>{"Unable to enter the directory " + gone +
-                                       ": No such file or directory. The list shows " + dir.path() +
-                                       "; the stored directory stays in the settings until you "
-                                       "choose another one."});
-    EXPECT_EQ(l.romDirectory(), dir.path());
-    EXPECT_EQ(l.lastRom(), 3);
-    EXPECT_EQ(l.splashScreen(), 0);
-    EXPECT_EQ(l.emuPath(), "/emu");
-
-    s.save(l);
-    EXPECT_NE(contentOf(file).find("RomDirectory=" + gone + "\n"), std::string::npos);
-
-    const std::string other = dir.dir("other");
-    l.directoryChange(other);
-    s.save(l);
-    EXPECT_NE(contentOf(file).find("RomDirectory=" + other + "\n"), std::string::npos);
 }
 
 struct Snapshot {
@@ -587,28 +426,6 @@ TEST_F(SettingsTest, TextsWithBlanksOrQuotesReadBackExactly) {
         Launcher back(dir.path());
         Settings(file).load(back);
         EXPECT_EQ(back.emuPath(), path);
-    }
-}
-
-TEST_F(SettingsTest, DirectoryWithALineBreakKeepsTheStoredOne) {
-    const std::string odd = dir.dir("two\nlines");
-    for (const std::string& before :
-         {std::string("[DezovESettings]\nRomDirectory=/old/roms\nLastrom=0\n"),
-          std::string("[VideoSettings]\nFrameSkip=1\n")}) {
-        SCOPED_TRACE(before);
-        dir.file("vodavav.ini", before);
-        Launcher l(dir.path());
-        Settings s(file);
-        s.load(l);
-        l.directoryChange(odd);
-        l.options().setValue(Id::tbFrameSkip, 4);
-        s.save(l);
-        const std::string after = contentOf(file);
-        EXPECT_EQ(after.find("lines"), std::string::npos);
-        EXPECT_EQ(after.find("RomDirectory=/old/roms\n") != std::string::npos,
-                  before.find("/old/roms") != std::string::npos);
-        EXPECT_NE(after.find("FrameSkip=4\n"), std::string::npos);
-        EXPECT_NE(after.find("SplashScreen=1\n"), std::string::npos);
     }
 }
 

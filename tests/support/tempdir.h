@@ -47,10 +47,15 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return m_path; }
-    // The full path of name inside the directory; name may hold any bytes but separators and NUL.
+    // The full path of name inside the directory; name may hold any bytes but NUL, and a "/" in
+    // it separates directories as the system's own separator does.
     std::string operator/(std::string_view name) const {
-        return m_path + static_cast<char>(std::filesystem::path::preferred_separator) +
-               std::string(name);
+        constexpr char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+        std::string path = m_path + separator;
+        for (const char c : name) {
+            path += c == '/' ? separator : c;
+        }
+        return path;
     }
 
     // Creates (or replaces) a regular file and returns its full path.
