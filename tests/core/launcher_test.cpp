@@ -1,5 +1,5 @@
+#include "fakes.h"
 #include "launcher.h"
-#include "platform.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -11,37 +11,10 @@
 namespace vodavav {
 namespace {
 
+using test::FakeMessages;
+using test::FakePlatform;
 using test::TempDir;
 using Texts = std::vector<std::string>;
-
-// Records what the launch asked of the system; starts succeed or fail as told.
-class FakePlatform final : public Platform {
-public:
-    std::string shortForm(const std::string& path) override {
-        shortened.push_back(path);
-        return shortPrefix + path;
-    }
-    StartResult start(const CommandLine& line, const std::string& workingDirectory) override {
-        started.emplace_back(line, workingDirectory);
-        return result;
-    }
-    std::string programPath() override { return "/opt/vodavav/vodavav"; }
-    std::vector<Volume> volumes() override { return {{"/", "/"}}; }
-
-    std::string shortPrefix;
-    StartResult result{true, {}};
-    Texts shortened;
-    std::vector<std::pair<CommandLine, std::string>> started;
-};
-
-class FakeMessages final : public Messages {
-public:
-    void message(const std::string& text) override { messages.push_back(text); }
-    void error(const std::string& text) override { errors.push_back(text); }
-
-    Texts messages;
-    Texts errors;
-};
 
 class Launch : public ::testing::Test {
 protected:
@@ -70,23 +43,23 @@ TEST_F(Launch, NothingSelectedOnlyAsksForARomEvenWithoutEmulatorPath) {
             l.setEmuPath(emuPath);
             FakeMessages messages;
             const LaunchResult r = l.btnLAUNCHClick(m_platform, messages);
-            EXPECT_EQ(messages.messages, Texts{"Please select a ROM to launch !!!"})
+            EXPECT_EQ(messages.messages(), Texts{"Please select a ROM to launch !!!"})
                 << "filter " << k << ", path '" << emuPath << "'";
-            EXPECT_TRUE(messages.errors.empty());
+            EXPECT_TRUE(messages.errors().empty());
             EXPECT_FALSE(r.started);
             EXPECT_FALSE(r.exitRequested);
         }
     }
-    EXPECT_TRUE(m_platform.started.empty());
+    EXPECT_TRUE(m_platform.starts.empty());
 }
 
 TEST_F(Launch, RomWithoutEmulatorPathAsksForThePath) {
     Launcher l = launcher(1, 0);
     l.options().setChecked(Id::chExit, true);
     const LaunchResult r = l.btnLAUNCHClick(m_platform, m_messages);
-    EXPECT_EQ(m_messages.messages, Texts{"Please set the path for Vemox !!!"});
-    EXPECT_TRUE(m_messages.errors.empty());
-    EXPECT_TRUE(m_platform.started.empty());
+    EXPECT_EQ(m_messages.messages(), Texts{"Please set the path for Vemox !!!"});
+    EXPECT_TRUE(m_messages.errors().empty());
+    EXPECT_TRUE(m_platform.starts.empty());
     EXPECT_FALSE(r.started);
     EXPECT_FALSE(r.exitRequested);
     EXPECT_EQ(l.files().selected(), 0) << "the selection stays for the next try";
@@ -116,15 +89,15 @@ TEST_F(Launch, StartsTheShortFormInTheListedDirectory) {
         EXPECT_FALSE(result.exitRequested);
         const std::string rom = m_dir / r.rom;
         EXPECT_EQ(platform.shortened, Texts{rom});
-        ASSERT_EQ(platform.started.size(), 1u);
-        const auto& [line, workingDirectory] = platform.started.front();
+        ASSERT_EQ(platform.starts.size(), 1u);
+        const auto& [line, workingDirectory] = platform.starts.front();
         EXPECT_EQ(line.text, "/opt/My Emu/vemox SHORT:" + rom + r.switches);
         EXPECT_EQ(line.arguments.at(0), "/opt/My Emu/vemox");
         EXPECT_EQ(line.arguments.at(1), "SHORT:" + rom);
         EXPECT_EQ(workingDirectory, m_dir.path());
     }
-    EXPECT_TRUE(m_messages.messages.empty());
-    EXPECT_TRUE(m_messages.errors.empty());
+    EXPECT_TRUE(m_messages.messages().empty());
+    EXPECT_TRUE(m_messages.errors().empty());
 }
 
 TEST_F(Launch, ExitOnLaunchEndsOnlyAfterAStart) {
@@ -145,18 +118,18 @@ TEST_F(Launch, ExitOnLaunchEndsOnlyAfterAStart) {
         l.setEmuPath("/opt/My Emu/vemox");
         l.options().setChecked(Id::chExit, r.exitOnLaunch);
         FakePlatform platform;
-        platform.result =
+        platform.startResult =
             r.starts ? StartResult{true, {}} : StartResult{false, "No such file or directory"};
         FakeMessages messages;
         const LaunchResult result = l.btnLAUNCHClick(platform, messages);
         EXPECT_EQ(result.started, r.starts);
         EXPECT_EQ(result.exitRequested, r.exitRequested)
             << "exit on launch " << r.exitOnLaunch << ", starts " << r.starts;
-        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(messages.messages().empty());
         if (r.starts) {
-            EXPECT_TRUE(messages.errors.empty());
+            EXPECT_TRUE(messages.errors().empty());
         } else {
-            EXPECT_EQ(messages.errors,
+            EXPECT_EQ(messages.errors(),
                       Texts{"Unable to start /opt/My Emu/vemox: No such file or directory"});
         }
     }
@@ -173,7 +146,7 @@ TEST_F(Launch, PreparedLaunchShowsWhatTheProcedureWouldDo) {
     ready.setEmuPath("vemox");
     EXPECT_EQ(std::get<CommandLine>(ready.preparedLaunch(m_platform)).text,
               "vemox " + (m_dir / "ALEXKIDD.SMS") + " -noenter");
-    EXPECT_TRUE(m_platform.started.empty()) << "preparing starts nothing";
+    EXPECT_TRUE(m_platform.starts.empty()) << "preparing starts nothing";
 }
 
 // Under one system the names are cut, so files that differ only in the case of their extension

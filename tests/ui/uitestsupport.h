@@ -2,7 +2,7 @@
 
 // Fakes and helpers shared by the window tests.
 
-#include "platform.h"
+#include "fakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,57 +16,6 @@
 #include <vector>
 
 namespace vodavav::test {
-
-// Records what a launch would have started; the program's path is set by the test so that
-// the settings file lands in the test's own directory.
-class FakePlatform : public Platform {
-public:
-    struct Start {
-        CommandLine line;
-        std::string workingDirectory;
-    };
-
-    explicit FakePlatform(std::string programPath) : m_programPath(std::move(programPath)) {}
-
-    std::string shortForm(const std::string& path) override { return path; }
-    StartResult start(const CommandLine& line, const std::string& workingDirectory) override {
-        starts.push_back({line, workingDirectory});
-        return startResult;
-    }
-    std::string programPath() override { return m_programPath; }
-    std::vector<Volume> volumes() override { return drives; }
-
-    std::vector<Start> starts;
-    StartResult startResult{true, {}};
-    std::vector<Volume> drives{{"/", "/"}};
-
-private:
-    std::string m_programPath;
-};
-
-// Records the boxes that would have been shown.
-class FakeMessages : public Messages {
-public:
-    struct Shown {
-        bool error;
-        std::string text;
-    };
-
-    void message(const std::string& text) override { record(false, text); }
-    void error(const std::string& text) override { record(true, text); }
-
-    std::vector<Shown> shown;
-    // Runs as each box would show, for checks of what is on screen then.
-    std::function<void()> onShow;
-
-private:
-    void record(bool isError, const std::string& text) {
-        shown.push_back({isError, text});
-        if (onShow) {
-            onShow();
-        }
-    }
-};
 
 inline void makeFile(const QString& path, const QByteArray& content = {}) {
     QFile file(path);
