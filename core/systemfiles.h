@@ -47,6 +47,8 @@ std::error_code scanDirectory(const std::string& directory, const EntryVisitor& 
 // Reads at most limit bytes of the file, links followed, into text; partial tells whether more
 // followed. A missing file reads as empty. Only a regular file is read: a FIFO would wait for a
 // writer and a device may never end. Returns the reason when the file cannot be read.
+// Where the system keeps text files in an encoding of its own, the text comes in UTF-8 (Windows:
+// a file without a byte-order mark that is not UTF-8 is in the ANSI code page).
 std::optional<std::string> readFile(const std::string& file, std::size_t limit, std::string& text,
                                     bool& partial);
 
@@ -56,7 +58,9 @@ std::string_view systemLineEnding();
 // Replaces the file with content at once: a temporary file beside it, forced to disk, put in its
 // place, with the old file's permissions. A symbolic link is written through to its target. A
 // file that refuses writing, or one that is not a regular file, is not replaced. Returns the
-// reason when the file was not replaced; it is then exactly as it was.
+// reason when the file was not replaced; it is then exactly as it was. Where the system keeps text
+// files in an encoding of its own, the content is written in it when it can hold every character
+// (Windows: the ANSI code page, else UTF-16 with its byte-order mark).
 std::optional<std::string> replaceFile(const std::string& file, std::string_view content);
 
 } // namespace vodavav

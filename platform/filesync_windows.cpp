@@ -2,6 +2,7 @@
 
 #include "wintext.h"
 
+#include <algorithm>
 #include <random>
 #include <windows.h>
 
@@ -33,6 +34,67 @@ public:
 private:
     HANDLE m_handle;
 };
+
+// A settings file without a byte-order mark is in the ANSI code page for the system's profile
+// functions, and in UTF-8 for the launcher's core. The file is converted on its way in and out so
+// that both read the same text.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::wstring wideFrom(UINT codePage, DWORD flags, std::string_view text) {
+    const int size = static_cast<int>(text.size());
+    const int n = ::MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), n);
+    return wide;
+}
+
+// The file's text for the core: as it is when it has a mark or is ASCII or UTF-8 already,
+// else read in the ANSI code page.
+std::string coreText(std::string bytes) {
+    if (bytes.starts_with(kUtf8Mark) || bytes.starts_with(kUtf16Mark) || isAscii(bytes) ||
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                              static_cast<int>(bytes.size()), nullptr, 0) != 0) {
+        return bytes;
+    }
+    return utf8Text(wideFrom(CP_ACP, 0, bytes));
+}
+
+// The core's text as the file holds it: in the ANSI code page when every character has a place
+// there, else as UTF-16 with its mark, which the system's functions read as well; a text with a
+// mark of its own stays as it is.
+std::string fileBytes(std::string_view text) {
+    if (text.starts_with(kUtf8Mark) || text.starts_with(kUtf16Mark) || isAscii(text)) {
+        return std::string(text);
+    }
+    const std::wstring wide = wideFrom(CP_UTF8, MB_ERR_INVALID_CHARS, text);
+    if (wide.empty()) {
+        return std::string(text);
+    }
+    const int size = static_cast<int>(wide.size());
+    BOOL lost = FALSE;
+    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                        nullptr, &lost);
+    if (!lost && n > 0) {
+        std::string ansi(static_cast<std::size_t>(n), '\0');
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), n,
+                              nullptr, &lost);
+        if (!lost && wideFrom(CP_ACP, 0, ansi) == wide) {
+            return ansi;
+        }
+    }
+    std::string utf16(kUtf16Mark);
+    for (const wchar_t unit : wide) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>((unit >> 8) & 0xFF);
+    }
+    return utf16;
+}
 
 bool writeAll(HANDLE file, std::string_view content) {
     while (!content.empty()) {
@@ -125,6 +187,7 @@ std::optional<std::string> readFile(const std::string& file, std::size_t limit, 
         DWORD got = 0;
         partial = ::ReadFile(f.get(), &more, 1, &got, nullptr) && got == 1;
     }
+    text = coreText(std::move(text));
     return std::nullopt;
 }
 
@@ -167,7 +230,7 @@ std::optional<std::string> replaceFile(const std::string& file, std::string_view
         ::DeleteFileW(temporary->c_str());
         return std::optional<std::string>(systemMessage(error));
     };
-    if (!writeAll(out.get(), content) || !::FlushFileBuffers(out.get())) {
+    if (!writeAll(out.get(), fileBytes(content)) || !::FlushFileBuffers(out.get())) {
         return fail(::GetLastError());
     }
     if (!out.close()) {

@@ -20,12 +20,12 @@ using test::TempDir;
 
 constexpr const char* kAbsent = "<absent>";
 
-// One value per key of the launcher: numbers, -1, paths with blanks, an empty path and a byte
-// of the ANSI code page (an e acute in code page 1252).
+// One value per key of the launcher, in UTF-8 as the core keeps them: numbers, -1, paths with
+// blanks, an empty path and a character of the ANSI code page (an e acute).
 std::vector<std::string> sampleValues() {
     const std::vector<std::string> numbers{"-1", "0", "1", "3", "255", "12"};
     const std::vector<std::string> texts{"C:\\Program Files\\Vemox\\vemox.exe", "",
-                                         "C:\\Jeux\\\xE9mulateurs\\roms", "Z:\\my roms"};
+                                         "C:\\Jeux\\\xC3\xA9mulateurs\\roms", "Z:\\my roms"};
     std::vector<std::string> values;
     std::size_t number = 0;
     std::size_t text = 0;
@@ -34,6 +34,16 @@ std::vector<std::string> sampleValues() {
                                                   : numbers[number++ % numbers.size()]);
     }
     return values;
+}
+
+// UTF-8 text in the ANSI code page, as the system's A functions take and give it.
+std::string ansi(std::string_view utf8) {
+    const std::wstring wide = wideText(utf8);
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
 }
 
 std::string systemString(const std::string& file, std::string_view section, std::string_view key) {
@@ -66,8 +76,8 @@ TEST(ProfileInterop, WrittenByTheSystemReadByUs) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Descriptor& d = descriptors()[i];
         ASSERT_TRUE(::WritePrivateProfileStringA(std::string(d.section).c_str(),
-                                                 std::string(d.key).c_str(), values[i].c_str(),
-                                                 file.c_str()));
+                                                 std::string(d.key).c_str(),
+                                                 ansi(values[i]).c_str(), file.c_str()));
     }
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
     ProfileFile profile;
@@ -90,7 +100,7 @@ TEST(ProfileInterop, WrittenByUsReadByTheSystem) {
     ASSERT_EQ(profile.write(file), std::nullopt);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Descriptor& d = descriptors()[i];
-        EXPECT_EQ(systemString(file, d.section, d.key), values[i]) << d.key;
+        EXPECT_EQ(systemString(file, d.section, d.key), ansi(values[i])) << d.key;
         if (d.coding != Coding::Text) {
             const int number = static_cast<int>(::GetPrivateProfileIntA(
                 std::string(d.section).c_str(), std::string(d.key).c_str(), 12345, file.c_str()));
@@ -145,15 +155,45 @@ TEST(ProfileInterop, HandEditedFilesReadAsTheSystemReadsThem) {
         {"a semicolon inside the value", "[A]\r\nk=v ; note\r\n", "A", "k", "v ; note"},
         {"blanks outside the quotes", "[A]\r\nk= \"x\" \r\n", "A", "k", "x"},
         {"a byte of the ANSI code page", "[A]\r\nk=\xE9\r\n", "A", "k", "\xE9"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF[A]\r\nk=\xC3\xA9\r\n", "A", "k", "\xE9", "\xC3\xA9"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[A]\r\nk=\xC3\xA9\r\n", "A", "k", "\xE9"},
     };
     TempDir dir;
     const std::string file = dir / "EDITED.ini";
     for (const HandEdited& c : cases) {
         writeBytes(file, c.content);
         EXPECT_EQ(systemString(file, c.section, c.key), c.system) << c.what;
-        EXPECT_EQ(ours(file, c.section, c.key), c.oursWhereDifferent.value_or(c.system)) << c.what;
+        EXPECT_EQ(ansi(ours(file, c.section, c.key)), c.oursWhereDifferent.value_or(c.system))
+            << c.what;
     }
+}
+
+// A character beyond the ANSI code page turns a file of that code page into UTF-16, which both
+// read; one within it keeps the file in the code page.
+TEST(ProfileInterop, CharactersBeyondTheAnsiCodePageMakeTheFileUtf16) {
+    TempDir dir;
+    const std::string file = dir / "VODAVAV.ini";
+    writeBytes(file, "[A]\r\nk=\xE9\r\n");
+    ProfileFile profile;
+    ASSERT_EQ(profile.read(file), std::nullopt);
+    EXPECT_EQ(profile.value("A", "k"), "\xC3\xA9");
+    ASSERT_TRUE(profile.setValue("A", "x", "1"));
+    ASSERT_EQ(profile.write(file), std::nullopt);
+    EXPECT_EQ(systemString(file, "A", "k"), "\xE9");
+    ProfileFile plain;
+    ASSERT_EQ(plain.read(file), std::nullopt);
+    EXPECT_EQ(plain.value("A", "k"), "\xC3\xA9");
+
+    ASSERT_TRUE(profile.setValue("A", "x", "\xE6\x97\xA5\xE6\x9C\xAC.sms"));
+    ASSERT_EQ(profile.write(file), std::nullopt);
+    wchar_t buffer[256];
+    const DWORD n =
+        ::GetPrivateProfileStringW(L"A", L"x", L"", buffer, 256, wideText(file).c_str());
+    EXPECT_EQ(std::wstring(buffer, n), L"\u65e5\u672c.sms");
+    EXPECT_EQ(systemString(file, "A", "k"), "\xE9");
+    ProfileFile reread;
+    ASSERT_EQ(reread.read(file), std::nullopt);
+    EXPECT_EQ(reread.value("A", "x"), "\xE6\x97\xA5\xE6\x9C\xAC.sms");
+    EXPECT_EQ(reread.value("A", "k"), "\xC3\xA9");
 }
 
 // Our save keeps a "Unicode" file so, and the system still reads it.
