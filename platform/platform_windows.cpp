@@ -81,9 +81,10 @@ std::string WindowsPlatform::shortForm(const std::string& path) {
 }
 
 // Starts the program and lets it go: shown normally, never waited for, both handles closed at
-// once. A stored path that names a file is the program itself, so that a path with blanks is
-// never searched piece by piece ("C:\Program Files\Emu\emu.exe" never starts "C:\Program.exe");
-// a bare name is looked up as the system looks up commands.
+// once. A stored path is given as the program itself, so that a path with blanks is never
+// searched piece by piece ("C:\Program Files\Emu\emu.exe" never starts "C:\Program.exe"); only a
+// bare name is looked up, as the system looks up commands. A working directory that cannot be
+// entered is told apart: the program itself may be fine.
 StartResult WindowsPlatform::start(const CommandLine& line, const std::string& workingDirectory) {
     if (line.arguments.empty() || line.arguments.front().empty()) {
         return {false, systemMessage(ERROR_FILE_NOT_FOUND)};
