@@ -28,6 +28,7 @@ GREEN = "#3fb950"
 # A 7-row pixel font; '#' is a set cell. Glyphs differ in width.
 GLYPHS = {
     "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
     "C": [".###", "#...", "#...", "#...", "#...", "#...", ".###"],
     "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
     "E": ["####", "#...", "#...", "###.", "#...", "#...", "####"],
@@ -42,7 +43,9 @@ GLYPHS = {
     "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
     "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
     "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
-    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    # Each row overlaps the next by a cell, so that the strokes hold together when enlarged.
+    "X": ["#...#", "##.##", ".###.", "..#..", ".###.", "##.##", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
     "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
     "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
     "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
@@ -191,12 +194,16 @@ def button(width, height, words, face, light, dark):
     body.rect(1, 1, 2, height - 2, light)
     body.rect(1, height - 3, width - 2, 2, dark)
     body.rect(width - 3, 3, 2, height - 4, dark)
-    label = Layer(3)
-    cells_w, cells_h = text_width(words) + 1, 8
-    label.left = (width - cells_w * 3) // 2
-    label.top = (height - cells_h * 3) // 2
-    label.text(0, 0, words, WHITE, INK)
-    return document(width, height, body, label)
+    # The letters' shadow falls one pixel right and down, not a whole cell: a cell's shadow would
+    # fill the gaps between the letters and the hollows inside them.
+    cells_w, cells_h = text_width(words), 7
+    left = (width - cells_w * 3 - 1) // 2
+    top = (height - cells_h * 3 - 1) // 2
+    shadow = Layer(3, left + 1, top + 1)
+    shadow.text(0, 0, words, INK)
+    label = Layer(3, left, top)
+    label.text(0, 0, words, WHITE)
+    return document(width, height, body, shadow, label)
 
 
 def splash():
@@ -218,6 +225,8 @@ def splash():
     credit = Layer(2)
     for row, line in enumerate(("A FRONT END FOR THE", "VEMOX EMULATOR")):
         credit.text((144 - text_width(line) - 1) // 2, 112 + row * 11, line, SKY, INK)
+    team = "BY THE VODAVAV TEAM"
+    credit.text((144 - text_width(team) - 1) // 2, 158, team, WHITE, INK)
     return document(288, 345, frame, stripes, pad, name, credit)
 
 

@@ -15,8 +15,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace vodavav;
 
@@ -69,6 +71,8 @@ private slots:
     void pictures_data();
     void pictures();
     void picturesCutByTheirControls();
+    void buttonWordsStandApart_data();
+    void buttonWordsStandApart();
     void bakedPicturesAreTheDrawings();
     void unknownPicture();
 };
@@ -273,6 +277,75 @@ void SplashTest::pictures() {
         QImage sharp = pixels(name, size, scale);
         sharp.setDevicePixelRatio(1.0);
         QCOMPARE(sharp, enlarged);
+    }
+}
+
+void SplashTest::buttonWordsStandApart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("letters");
+    QTest::newRow("LAUNCH") << qtext(kLaunchDrawing.name) << qsize(kLaunchDrawing.size) << 6;
+    QTest::newRow("EXIT") << qtext(kExitDrawing.name) << qsize(kExitDrawing.size) << 4;
+}
+
+// The words on the pictures that act as buttons read letter by letter: each white letter is one
+// piece, and between two letters a column of the button's face colour separates them, shadow
+// included (a shadow as wide as a stroke closed the gaps and filled the hollows).
+void SplashTest::buttonWordsStandApart() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(int, letters);
+    const QImage image = pixels(name, size, 1.0);
+    const auto white = [&](int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); };
+
+    // The white pieces, each as its columns and rows.
+    std::vector<QRect> pieces;
+    std::vector<bool> seen(std::size_t(image.width() * image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!white(x, y) || seen[std::size_t(y * image.width() + x)]) {
+                continue;
+            }
+            QRect piece;
+            std::vector<QPoint> open{{x, y}};
+            seen[std::size_t(y * image.width() + x)] = true;
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                piece |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q = p + QPoint(dx, dy);
+                        if (image.rect().contains(q) && white(q.x(), q.y()) &&
+                            !seen[std::size_t(q.y() * image.width() + q.x())]) {
+                            seen[std::size_t(q.y() * image.width() + q.x())] = true;
+                            open.push_back(q);
+                        }
+                    }
+                }
+            }
+            pieces.push_back(piece);
+        }
+    }
+    QCOMPARE(int(pieces.size()), letters);
+    std::sort(pieces.begin(), pieces.end(),
+              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+
+    const QRgb face = image.pixel(size.width() / 2, 4);
+    QRect word;
+    for (const QRect& piece : pieces) {
+        word |= piece;
+    }
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        bool separated = false;
+        for (int x = pieces[i - 1].right() + 1; x < pieces[i].left() && !separated; ++x) {
+            separated = true;
+            for (int y = word.top(); y <= word.bottom() + 1; ++y) {
+                separated = separated && image.pixel(x, y) == face;
+            }
+        }
+        QVERIFY2(separated,
+                 qPrintable(QStringLiteral("letters %1 and %2 touch").arg(i).arg(i + 1)));
     }
 }
 
