@@ -156,6 +156,20 @@ TEST(WindowsShortPath, LongNamesGiveTheirShortFormOtherPathsStay) {
     EXPECT_EQ(platform->shortForm(dir / "GAME.SMS"),
               platform->shortForm(dir.path()) + "\\GAME.SMS");
     EXPECT_EQ(platform->shortForm(dir / "nowhere\\Long Name.sms"), dir / "nowhere\\Long Name.sms");
+
+    // Thirty folders of eight-letter short names make a short form past 254 characters: the
+    // long path stays.
+    std::string deep = dir.path();
+    for (int i = 0; i < 30; ++i) {
+        deep += "\\long name " + std::to_string(i);
+        makeDirectory(deep);
+    }
+    deep += "\\Sonic The Hedgehog.sms";
+    makeFile(deep);
+    EXPECT_EQ(platform->shortForm(deep), deep);
+    const std::string shallower = deep.substr(0, deep.find("\\long name 20")) + "\\X.SMS";
+    makeFile(shallower);
+    EXPECT_NE(platform->shortForm(shallower), shallower);
 }
 
 class WindowsStart : public ::testing::Test {
