@@ -125,7 +125,7 @@ void HighDensityTest::captionScalesWithTheRatio() {
 }
 
 // Every caption fits its control at this ratio: the font that stands in at other ratios than 1
-// must not be wider than the controls allow.
+// must not be wider or taller than the controls allow.
 void HighDensityTest::captionsFit() {
     for (const QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
         const int text = b->fontMetrics().horizontalAdvance(b->text());
@@ -140,6 +140,8 @@ void HighDensityTest::captionsFit() {
         const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
                                                      : QStyle::PM_CheckBoxLabelSpacing);
         QVERIFY2(indicator + spacing + text <= b->width(), qPrintable(b->text()));
+        // Nor is any letter cut at the bottom: the button holds a whole line of text.
+        QVERIFY2(b->fontMetrics().height() <= b->height(), qPrintable(b->text()));
     }
     for (const QGroupBox* g : m_window->findChildren<QGroupBox*>()) {
         // The caption starts 8 pixels in and must end before the frame's right edge.

@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace vodavav {
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
@@ -67,10 +69,14 @@ void RadioGroup::arrangeButtons() {
     const int spare = height() - textHeight - 5;
     const int rowHeight = spare / perColumn;
     const int top = textHeight + 1 + (spare % perColumn) / 2;
+    // Rows can be lower than a line of text: each button then reaches down into the next row,
+    // so that its caption keeps the descenders of "g", "j" and "y". The next button lies over
+    // that strip, but its caption starts lower, below the line's leading.
+    const int buttonHeight = std::max(rowHeight, textHeight);
     for (int i = 0; i < count; ++i) {
         m_buttons->button(i)->setGeometry((i / perColumn) * columnWidth + 8,
                                           (i % perColumn) * rowHeight + top, columnWidth,
-                                          rowHeight);
+                                          buttonHeight);
     }
 }
 
