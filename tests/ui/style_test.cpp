@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextLayout>
 
@@ -71,6 +72,7 @@ private slots:
     void groupBoxFrameIsTwoOffsetOutlines();
     void focusIsADottedRectangle_data();
     void focusIsADottedRectangle();
+    void focusedTrackBarIsMarked();
     void windowFontJoinsArabicLetters();
     void windowFontDrawsEveryLetter_data();
     void windowFontDrawsEveryLetter();
@@ -211,6 +213,38 @@ void StyleTest::focusIsADottedRectangle() {
             const bool dot = onEdge && (x - r.left() + y - r.top()) % 2 == 0;
             QCOMPARE(QColor(drawn.pixel(x, y)), dot ? dots : background);
         }
+    }
+}
+
+// A track bar shows its focus too, whether it came by the keyboard or by the mouse: the dotted
+// rectangle around the whole control.
+void StyleTest::focusedTrackBarIsMarked() {
+    QStyleOptionSlider slider;
+    slider.rect = QRect(0, 0, 60, 20);
+    slider.orientation = Qt::Horizontal;
+    slider.minimum = 0;
+    slider.maximum = 8;
+    slider.tickInterval = 1;
+    slider.tickPosition = QSlider::TicksBelow;
+    slider.subControls =
+        QStyle::SC_SliderGroove | QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
+    slider.palette = windowPalette(QApplication::palette());
+    const QColor window = slider.palette.color(QPalette::Window);
+    for (const bool focused : {false, true}) {
+        slider.state =
+            QStyle::State_Enabled | (focused ? QStyle::State_HasFocus : QStyle::State_None);
+        QImage drawn(slider.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(window);
+        {
+            QPainter painter(&drawn);
+            m_style.drawComplexControl(QStyle::CC_Slider, &slider, &painter);
+        }
+        // Dots of the top, right and left edges, away from the handle, the groove and the ticks,
+        // and the gap after one of them.
+        for (const QPoint dot : {QPoint(30, 0), QPoint(59, 2), QPoint(0, 18)}) {
+            QCOMPARE(QColor(drawn.pixel(dot)), focused ? QColor(Qt::white) : window);
+        }
+        QCOMPARE(QColor(drawn.pixel(31, 0)), window);
     }
 }
 

@@ -120,6 +120,12 @@ void VemoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         rest.subControls &= ~SC_SliderTickmarks;
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
         drawSliderTicks(*slider, painter, widget);
+        if (slider->state & State_HasFocus) {
+            // The platform marks a focused track bar with the dotted rectangle around it all.
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*slider);
+            drawFocusRect(focus, painter);
+        }
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
