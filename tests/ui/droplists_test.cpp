@@ -2,13 +2,11 @@
 // the lists' colour with white text, closed and dropped; the small lists in the group boxes in
 // the platform's colours; every list dropping below its control.
 #include "appearance.h"
-#include "launcher.h"
 #include "tvemoxmain.h"
 #include "uitestsupport.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -53,38 +51,26 @@ private slots:
     void smallListsKeepThePlatformColours();
 
 private:
-    QComboBox* list(const QString& name) const { return m_window->findChild<QComboBox*>(name); }
+    QComboBox* list(const QString& name) const {
+        return m_ui->window()->findChild<QComboBox*>(name);
+    }
     // Drops the list, hands its view to check, and closes it again.
     void whileDropped(QComboBox* combo, const std::function<void(QAbstractItemView*)>& check);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TVemoxMain> m_window;
+    std::unique_ptr<MainWindowFixture> m_ui;
 };
 
 void DropListsTest::init() {
     useVemoxStyle();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_launcher = std::make_unique<Launcher>(m_dir->path().toStdString());
-    m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
-    m_platform->drives = {{"/", "/"}, {m_dir->path().toStdString(), m_dir->path().toStdString()}};
-    m_messages = std::make_unique<FakeMessages>();
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
-    m_window->FormCreate();
-    m_launcher->setSplashScreen(0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_ui->isValid());
+    const std::string dir = m_ui->path().toStdString();
+    m_ui->build({.start = m_ui->path(), .drives = {{"/", "/"}, {dir, dir}}});
+    m_ui->showCreated();
 }
 
 void DropListsTest::cleanup() {
-    m_window.reset();
-    m_messages.reset();
-    m_platform.reset();
-    m_launcher.reset();
-    m_dir.reset();
+    m_ui.reset();
 }
 
 void DropListsTest::whileDropped(QComboBox* combo,

@@ -12,7 +12,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -34,17 +33,13 @@ private slots:
     void clicksBesideTheSelectionKeepIt();
 
 private:
-    QListView* fileList() const { return m_window->findChild<QListView*>("fileListBox"); }
+    QListView* fileList() const { return m_ui->window()->findChild<QListView*>("fileListBox"); }
     int firstShownRow() const { return fileList()->indexAt(QPoint(2, 2)).row(); }
     void openDirectory(const QString& name);
     void scrollToEnd();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindowFixture> m_ui;
     QString m_roms;
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TVemoxMain> m_window;
 };
 
 void FileListBoxTest::initTestCase() {
@@ -52,9 +47,9 @@ void FileListBoxTest::initTestCase() {
 }
 
 void FileListBoxTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_roms = m_dir->path() + "/roms";
+    m_ui = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_ui->isValid());
+    m_roms = m_ui->path() + "/roms";
     // Far more entries than the list shows at once, in the folder and in its subfolder.
     QVERIFY(QDir().mkpath(m_roms + "/sub"));
     for (int i = 0; i < 200; ++i) {
@@ -67,26 +62,18 @@ void FileListBoxTest::init() {
     for (const char* name : {"a.sms", "b.sms", "c.sms"}) {
         makeFile(m_roms + "/few/" + name);
     }
-    m_launcher = std::make_unique<Launcher>(m_roms.toStdString());
-    m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
     const std::string sub = (m_roms + "/sub").toStdString();
-    m_platform->drives = {{"/", "/"}, {sub, sub}};
-    m_messages = std::make_unique<FakeMessages>();
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_ui->build({.start = m_roms, .drives = {{"/", "/"}, {sub, sub}}});
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui->window()));
 }
 
 void FileListBoxTest::cleanup() {
-    m_window.reset();
-    m_messages.reset();
-    m_platform.reset();
-    m_launcher.reset();
-    m_dir.reset();
+    m_ui.reset();
 }
 
 void FileListBoxTest::openDirectory(const QString& name) {
-    auto* directories = m_window->findChild<DirectoryListBox*>("directoryListBox");
+    auto* directories = m_ui->window()->findChild<DirectoryListBox*>("directoryListBox");
     const QList<QListWidgetItem*> items = directories->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     doubleClick(directories->viewport(), directories->visualItemRect(items.front()).center());
@@ -111,7 +98,7 @@ void FileListBoxTest::freshReadShowsTheFirstEntry_data() {
 
 void FileListBoxTest::freshReadShowsTheFirstEntry() {
     QFETCH(QString, change);
-    auto* filter = m_window->findChild<QComboBox*>("cbFilter");
+    auto* filter = m_ui->window()->findChild<QComboBox*>("cbFilter");
     filter->setCurrentIndex(0);
     if (change == "parent") {
         openDirectory("sub");
@@ -124,14 +111,14 @@ void FileListBoxTest::freshReadShowsTheFirstEntry() {
     } else if (change == "filter") {
         filter->setCurrentIndex(1);
     } else if (change == "drive") {
-        m_window->findChild<QComboBox*>("driveComboBox")->setCurrentIndex(1);
-        QCOMPARE(m_launcher->romDirectory(), (m_roms + "/sub").toStdString());
+        m_ui->window()->findChild<QComboBox*>("driveComboBox")->setCurrentIndex(1);
+        QCOMPARE(m_ui->launcher().romDirectory(), (m_roms + "/sub").toStdString());
     } else {
         filter->setCurrentIndex(1);
         scrollToEnd();
         filter->setCurrentIndex(0);
     }
-    QVERIFY(m_messages->shown.empty());
+    QVERIFY(m_ui->messages().shown.empty());
     QVERIFY(fileList()->model()->rowCount() >= 100);
     QCOMPARE(fileList()->verticalScrollBar()->value(), 0);
     QCOMPARE(firstShownRow(), 0);
@@ -140,12 +127,12 @@ void FileListBoxTest::freshReadShowsTheFirstEntry() {
 void FileListBoxTest::failedReadKeepsThePlace() {
     scrollToEnd();
     const int shown = firstShownRow();
-    const int selected = m_launcher->files().selected();
+    const int selected = m_ui->launcher().files().selected();
     QVERIFY(selected >= shown);
     QVERIFY(QDir(m_roms + "/sub").removeRecursively());
     openDirectory("sub");
-    QCOMPARE(m_messages->shown.size(), std::size_t{1});
-    QCOMPARE(m_launcher->files().selected(), selected);
+    QCOMPARE(m_ui->messages().shown.size(), std::size_t{1});
+    QCOMPARE(m_ui->launcher().files().selected(), selected);
     QCOMPARE(firstShownRow(), shown);
 }
 
@@ -161,14 +148,14 @@ void FileListBoxTest::clicksBesideTheSelectionKeepIt_data() {
 // selection would show "Please select a ROM to launch !!!" and store -1.
 void FileListBoxTest::clicksBesideTheSelectionKeepIt() {
     QFETCH(QString, click);
-    m_launcher->setEmuPath("/opt/emu/vemox");
+    m_ui->launcher().setEmuPath("/opt/emu/vemox");
     openDirectory("few");
     QCOMPARE(fileList()->model()->rowCount(), 3);
 
     QWidget* viewport = fileList()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {},
                       fileList()->visualRect(fileList()->model()->index(1, 0)).center());
-    QCOMPARE(m_launcher->files().selected(), 1);
+    QCOMPARE(m_ui->launcher().files().selected(), 1);
     const QPoint below(40, viewport->height() - 5);
     QVERIFY(!fileList()->indexAt(below).isValid());
     if (click == "below") {
@@ -181,16 +168,17 @@ void FileListBoxTest::clicksBesideTheSelectionKeepIt() {
     } else {
         QTest::mouseClick(viewport, Qt::RightButton, {}, below);
     }
-    QCOMPARE(m_launcher->files().selected(), 1);
+    QCOMPARE(m_ui->launcher().files().selected(), 1);
     QCOMPARE(fileList()->selectionModel()->selectedRows().value(0).row(), 1);
 
-    QTest::mouseClick(m_window->findChild<QWidget*>("btnLAUNCH"), Qt::LeftButton);
-    QVERIFY(m_messages->shown.empty());
-    QVERIFY(!m_platform->starts.empty());
-    QCOMPARE(m_platform->starts.back().line.arguments.at(1), (m_roms + "/few/b.sms").toStdString());
+    QTest::mouseClick(m_ui->window()->findChild<QWidget*>("btnLAUNCH"), Qt::LeftButton);
+    QVERIFY(m_ui->messages().shown.empty());
+    QVERIFY(!m_ui->platform().starts.empty());
+    QCOMPARE(m_ui->platform().starts.back().line.arguments.at(1),
+             (m_roms + "/few/b.sms").toStdString());
 
-    Settings settings(settingsFileName(m_platform->programPath()));
-    settings.save(*m_launcher);
+    Settings settings(settingsFileName(m_ui->platform().programPath()));
+    settings.save(m_ui->launcher());
     QFile saved(QString::fromStdString(settings.fileName()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Lastrom=1"));

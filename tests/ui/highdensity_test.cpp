@@ -2,7 +2,6 @@
 // and 2 (QT_SCALE_FACTOR): every caption must be drawn about ratio times as tall and as wide as
 // at ratio 1, and still fit its control.
 #include "appearance.h"
-#include "launcher.h"
 #include "tvemoxmain.h"
 #include "uitestsupport.h"
 
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -63,43 +61,29 @@ private slots:
 
 private:
     template <typename W = QWidget> W* find(const char* name) const {
-        return m_window->findChild<W*>(QString::fromLatin1(name));
+        return m_ui->window()->findChild<W*>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TVemoxMain> m_window;
+    std::unique_ptr<MainWindowFixture> m_ui;
 };
 
 void HighDensityTest::init() {
     useVemoxStyle();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_ui = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_ui->isValid());
     for (const char* name : {"ALEXKIDD.SMS", "COLUMNS.GG", "sonic.sms", "zaxxon.sg"}) {
-        makeFile(m_dir->path() + "/" + name);
+        makeFile(m_ui->path() + "/" + name);
     }
-    m_launcher = std::make_unique<Launcher>(m_dir->path().toStdString());
-    m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
-    m_messages = std::make_unique<FakeMessages>();
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
-    m_window->FormCreate();
-    m_launcher->setSplashScreen(0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->build({.start = m_ui->path()});
+    m_ui->showCreated();
 }
 
 void HighDensityTest::cleanup() {
-    m_window.reset();
-    m_messages.reset();
-    m_platform.reset();
-    m_launcher.reset();
-    m_dir.reset();
+    m_ui.reset();
 }
 
 void HighDensityTest::captionScalesWithTheRatio() {
-    const qreal ratio = m_window->devicePixelRatioF();
+    const qreal ratio = m_ui->window()->devicePixelRatioF();
     auto* label = find<QLabel>("lblNumberOfRoms");
     QCOMPARE(label->text(), QStringLiteral("Number of Roms: 4"));
 
@@ -127,7 +111,7 @@ void HighDensityTest::captionScalesWithTheRatio() {
 // Every caption fits its control at this ratio: the font that stands in at other ratios than 1
 // must not be wider or taller than the controls allow.
 void HighDensityTest::captionsFit() {
-    for (const QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
+    for (const QAbstractButton* b : m_ui->window()->findChildren<QAbstractButton*>()) {
         const int text = b->fontMetrics().horizontalAdvance(b->text());
         if (qobject_cast<const QPushButton*>(b) != nullptr) {
             QVERIFY2(text + 4 <= b->width(), qPrintable(b->text()));
@@ -143,7 +127,7 @@ void HighDensityTest::captionsFit() {
         // Nor is any letter cut at the bottom: the button holds a whole line of text.
         QVERIFY2(b->fontMetrics().height() <= b->height(), qPrintable(b->text()));
     }
-    for (const QGroupBox* g : m_window->findChildren<QGroupBox*>()) {
+    for (const QGroupBox* g : m_ui->window()->findChildren<QGroupBox*>()) {
         // The caption starts 8 pixels in and must end before the frame's right edge.
         QVERIFY2(8 + g->fontMetrics().horizontalAdvance(g->title()) < g->width(),
                  qPrintable(g->title()));

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -56,22 +55,17 @@ private slots:
     void saveFailureShownAfterWindowHides();
 
 private:
-    void build(const QString& programPath);
     void writeSettings(const QByteArray& content);
     QString settingsFile() const {
-        return QString::fromStdString(settingsFileName(m_platform->programPath()));
+        return QString::fromStdString(settingsFileName(m_ui->platform().programPath()));
     }
     template <typename W = QWidget> W* find(const char* name) const {
-        return m_window->findChild<W*>(QString::fromLatin1(name));
+        return m_ui->window()->findChild<W*>(QString::fromLatin1(name));
     }
     QListView* fileList() const { return find<QListView>("fileListBox"); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindowFixture> m_ui;
     QString m_roms;
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TVemoxMain> m_window;
 };
 
 void LifecycleTest::initTestCase() {
@@ -79,31 +73,19 @@ void LifecycleTest::initTestCase() {
 }
 
 void LifecycleTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_roms = m_dir->path() + "/roms";
+    m_ui = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_ui->isValid());
+    m_roms = m_ui->path() + "/roms";
     QVERIFY(QDir().mkpath(m_roms));
     for (const char* name : {"ALEXKIDD.SMS", "COLUMNS.GG", "sonic.sms"}) {
         makeFile(m_roms + "/" + name);
     }
-    build(m_dir->path() + "/vodavav");
-}
-
-void LifecycleTest::build(const QString& programPath) {
-    m_window.reset();
     // The program starts elsewhere; the stored directory brings the list to the ROMs.
-    m_launcher = std::make_unique<Launcher>(m_dir->path().toStdString());
-    m_platform = std::make_unique<FakePlatform>(programPath.toStdString());
-    m_messages = std::make_unique<FakeMessages>();
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
+    m_ui->build({.start = m_ui->path()});
 }
 
 void LifecycleTest::cleanup() {
-    m_window.reset();
-    m_messages.reset();
-    m_platform.reset();
-    m_launcher.reset();
-    m_dir.reset();
+    m_ui.reset();
 }
 
 void LifecycleTest::writeSettings(const QByteArray& content) {
@@ -113,17 +95,18 @@ void LifecycleTest::writeSettings(const QByteArray& content) {
 void LifecycleTest::creationLoadsPlacesAndPrepares() {
     writeSettings("[DezovESettings]\nRomFilter=1\nLastrom=1\nSplashScreen=0\nRomDirectory=" +
                   m_roms.toUtf8() + "\n[CommSettings]\nCommEnable=1\n");
-    m_window->FormCreate();
+    m_ui->window()->FormCreate();
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    QCOMPARE(m_window->pos(), QPoint((screen.width() - 650) / 2, (screen.height() - 480) / 2));
+    QCOMPARE(m_ui->window()->pos(),
+             QPoint((screen.width() - 650) / 2, (screen.height() - 480) / 2));
     QCOMPARE(find<QComboBox>("cbFilter")->currentText(), QString("Master System"));
     QCOMPARE(rowTexts(fileList()->model()), (QStringList{"ALEXKIDD", "sonic"}));
     QCOMPARE(find<QLabel>("lblNumberOfRoms")->text(), QString("Number of Roms: 2"));
     QVERIFY(find<QCheckBox>("chEnableComms")->isChecked());
     QVERIFY(find("cbCommPort")->isEnabled());
     QCOMPARE(find<QComboBox>("cbCommPort")->currentText(), QString("1"));
-    QVERIFY(m_messages->shown.empty());
+    QVERIFY(m_ui->messages().shown.empty());
 }
 
 void LifecycleTest::lastRomSelection_data() {
@@ -143,27 +126,27 @@ void LifecycleTest::lastRomSelection() {
         content += "Lastrom=" + stored + "\n";
     }
     writeSettings(content);
-    m_window->FormCreate();
-    QCOMPARE(m_launcher->files().selected(), selected);
+    m_ui->window()->FormCreate();
+    QCOMPARE(m_ui->launcher().files().selected(), selected);
     const QModelIndexList rows = fileList()->selectionModel()->selectedRows();
     QCOMPARE(rows.isEmpty() ? -1 : rows.front().row(), selected);
 }
 
 void LifecycleTest::loadErrorsShownOnceWindowIsUp() {
-    writeSettings("[DezovESettings]\nSplashScreen=0\nRomDirectory=" + m_dir->path().toUtf8() +
+    writeSettings("[DezovESettings]\nSplashScreen=0\nRomDirectory=" + m_ui->path().toUtf8() +
                   "/gone\n");
     bool visibleWhenShown = false;
-    m_messages->onShow = [&] { visibleWhenShown = m_window->isVisible(); };
-    m_window->FormCreate();
-    QVERIFY(m_messages->shown.empty());
+    m_ui->messages().onShow = [&] { visibleWhenShown = m_ui->window()->isVisible(); };
+    m_ui->window()->FormCreate();
+    QVERIFY(m_ui->messages().shown.empty());
 
-    m_window->show();
-    QTRY_COMPARE(m_messages->shown.size(), std::size_t{1});
-    QVERIFY(m_messages->shown[0].error);
-    QVERIFY(QString::fromStdString(m_messages->shown[0].text).contains("gone"));
+    m_ui->window()->show();
+    QTRY_COMPARE(m_ui->messages().shown.size(), std::size_t{1});
+    QVERIFY(m_ui->messages().shown[0].error);
+    QVERIFY(QString::fromStdString(m_ui->messages().shown[0].text).contains("gone"));
     QVERIFY(visibleWhenShown);
     // The list stays where the program started, prepared all the same.
-    QCOMPARE(m_launcher->romDirectory(), m_dir->path().toStdString());
+    QCOMPARE(m_ui->launcher().romDirectory(), m_ui->path().toStdString());
     QCOMPARE(find<QLabel>("lblNumberOfRoms")->text(), QString("Number of Roms: 0"));
 }
 
@@ -180,7 +163,7 @@ void LifecycleTest::splashOnFirstActivationOnly() {
     QFETCH(QByteArray, flag);
     QFETCH(bool, splash);
     writeSettings("[DezovESettings]\n" + flag);
-    m_window->FormCreate();
+    m_ui->window()->FormCreate();
     int splashes = 0;
     const ModalWatch watch([&](QWidget* modal) {
         splashes += modal->objectName() == "frmSplash";
@@ -192,15 +175,15 @@ void LifecycleTest::splashOnFirstActivationOnly() {
             QCoreApplication::processEvents();
         }
     };
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui->window()));
     settle();
     QCOMPARE(splashes, splash ? 1 : 0);
 
     // Later activations, after a modal window or a new show, do not bring it back.
-    m_window->hide();
-    m_window->show();
-    m_window->activateWindow();
+    m_ui->window()->hide();
+    m_ui->window()->show();
+    m_ui->window()->activateWindow();
     settle();
     QCOMPARE(splashes, splash ? 1 : 0);
 }
@@ -217,15 +200,15 @@ void LifecycleTest::requestsToEndStopTheLoop() {
     writeSettings("[DezovESettings]\nSplashScreen=0\nExitOnLaunch=1\nVemoxPath=/opt/vemox\n"
                   "RomDirectory=" +
                   m_roms.toUtf8() + "\n");
-    m_window->FormCreate();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->window()->FormCreate();
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
 
-    QTimer::singleShot(0, m_window.get(), [&] {
+    QTimer::singleShot(0, m_ui->window(), [&] {
         if (request == "exit") {
             QTest::mouseClick(find("btnExit"), Qt::LeftButton);
         } else if (request == "close") {
-            m_window->close();
+            m_ui->window()->close();
         } else {
             QTest::mouseClick(find("btnLAUNCH"), Qt::LeftButton);
         }
@@ -235,19 +218,19 @@ void LifecycleTest::requestsToEndStopTheLoop() {
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     guard.start(10000);
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!m_window->isVisible());
-    QCOMPARE(m_platform->starts.size(), request == "launch" ? std::size_t{1} : std::size_t{0});
+    QVERIFY(!m_ui->window()->isVisible());
+    QCOMPARE(m_ui->platform().starts.size(), request == "launch" ? std::size_t{1} : std::size_t{0});
     // Nothing is written before the window goes.
     QVERIFY(!readAll(settingsFile()).contains("VideoSettings"));
-    m_window.reset();
+    m_ui->destroyWindow();
     QVERIFY(readAll(settingsFile()).contains("[VideoSettings]"));
 }
 
 void LifecycleTest::savedOnceAtTheEnd() {
-    m_window->FormCreate();
+    m_ui->window()->FormCreate();
     QVERIFY(!QFile::exists(settingsFile()));
-    m_launcher->options().setChecked(Id::chJapanese, true);
-    m_window->FormDestroy();
+    m_ui->launcher().options().setChecked(Id::chJapanese, true);
+    m_ui->window()->FormDestroy();
 
     const QString saved = readAll(settingsFile());
     QVERIFY(saved.contains("Japanese=1"));
@@ -257,25 +240,22 @@ void LifecycleTest::savedOnceAtTheEnd() {
     }
     QCOMPARE(keys, 33);
     QVERIFY(QFile::remove(settingsFile()));
-    m_window.reset();
+    m_ui->destroyWindow();
     QVERIFY(!QFile::exists(settingsFile()));
 }
 
 void LifecycleTest::saveFailureShownAfterWindowHides() {
-    build(m_dir->path() + "/missing/vodavav");
-    m_window->FormCreate();
-    m_launcher->setSplashScreen(0);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->build({.start = m_ui->path(), .program = "missing/vodavav"});
+    m_ui->showCreated();
     bool visibleWhenShown = true;
-    const TVemoxMain* window = m_window.get();
-    m_messages->onShow = [&] { visibleWhenShown = window->isVisible(); };
-    m_messages->shown.clear();
-    m_window.reset();
+    const TVemoxMain* window = m_ui->window();
+    m_ui->messages().onShow = [&] { visibleWhenShown = window->isVisible(); };
+    m_ui->messages().shown.clear();
+    m_ui->destroyWindow();
 
-    QCOMPARE(m_messages->shown.size(), std::size_t{1});
-    QVERIFY(m_messages->shown[0].error);
-    QCOMPARE(QString::fromStdString(m_messages->shown[0].text),
+    QCOMPARE(m_ui->messages().shown.size(), std::size_t{1});
+    QVERIFY(m_ui->messages().shown[0].error);
+    QCOMPARE(QString::fromStdString(m_ui->messages().shown[0].text),
              "Unable to write to " + settingsFile() + ".");
     QVERIFY(!visibleWhenShown);
 }

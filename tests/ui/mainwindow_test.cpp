@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <memory>
@@ -162,9 +161,9 @@ private slots:
 
 private:
     template <typename W = QWidget> W* find(std::string_view name) const {
-        W* w = m_window->findChild<W*>(qtext(name));
-        if (w == nullptr && m_window->objectName() == qtext(name)) {
-            w = qobject_cast<W*>(m_window.get());
+        W* w = m_ui->window()->findChild<W*>(qtext(name));
+        if (w == nullptr && m_ui->window()->objectName() == qtext(name)) {
+            w = qobject_cast<W*>(m_ui->window());
         }
         return w;
     }
@@ -173,12 +172,8 @@ private:
     void selectFile(int row);
     void writeSettings(const QByteArray& content);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindowFixture> m_ui;
     QString m_roms;
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TVemoxMain> m_window;
 };
 
 void MainWindowTest::initTestCase() {
@@ -186,9 +181,9 @@ void MainWindowTest::initTestCase() {
 }
 
 void MainWindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_roms = m_dir->path() + "/roms";
+    m_ui = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_ui->isValid());
+    m_roms = m_ui->path() + "/roms";
     QVERIFY(QDir().mkpath(m_roms + "/More"));
     QVERIFY(QDir().mkpath(m_roms + "/again"));
     QVERIFY(QDir().mkpath(m_roms + "/.hidden"));
@@ -196,18 +191,11 @@ void MainWindowTest::init() {
         makeFile(romPath(name));
     }
     makeFile(m_roms + "/More/zaxxon.sg");
-    m_launcher = std::make_unique<Launcher>(m_roms.toStdString());
-    m_platform = std::make_unique<FakePlatform>((m_dir->path() + "/vodavav").toStdString());
-    m_messages = std::make_unique<FakeMessages>();
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
+    m_ui->build({.start = m_roms});
 }
 
 void MainWindowTest::cleanup() {
-    m_window.reset();
-    m_messages.reset();
-    m_platform.reset();
-    m_launcher.reset();
-    m_dir.reset();
+    m_ui.reset();
 }
 
 void MainWindowTest::selectFile(int row) {
@@ -217,7 +205,7 @@ void MainWindowTest::selectFile(int row) {
 }
 
 void MainWindowTest::writeSettings(const QByteArray& content) {
-    makeFile(QString::fromStdString(settingsFileName(m_platform->programPath())), content);
+    makeFile(QString::fromStdString(settingsFileName(m_ui->platform().programPath())), content);
 }
 
 void MainWindowTest::everyControlInPlace() {
@@ -242,9 +230,9 @@ void MainWindowTest::everyControlInPlace() {
 }
 
 void MainWindowTest::captionsFit() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    for (const QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    for (const QAbstractButton* b : m_ui->window()->findChildren<QAbstractButton*>()) {
         if (qobject_cast<const QPushButton*>(b) != nullptr) {
             // A push button's caption needs its text and the frame around it.
             QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 4 <= b->width());
@@ -260,13 +248,13 @@ void MainWindowTest::captionsFit() {
                      qPrintable(b->text()));
         }
     }
-    for (const QLabel* l : m_window->findChildren<QLabel*>()) {
+    for (const QLabel* l : m_ui->window()->findChildren<QLabel*>()) {
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
                  qPrintable(l->text()));
     }
     // A label grows with a longer text.
-    m_launcher->options().setValue(Id::tbFrameSkip, 8);
-    m_launcher->options().setValue(Id::tbFrameSkip, 0);
+    m_ui->launcher().options().setValue(Id::tbFrameSkip, 8);
+    m_ui->launcher().options().setValue(Id::tbFrameSkip, 0);
     const auto* frameSkip = find<QLabel>("lblFrameSkip");
     QVERIFY(frameSkip->fontMetrics().horizontalAdvance(frameSkip->text()) <= frameSkip->width());
 }
@@ -310,21 +298,21 @@ void MainWindowTest::tabOrderWithinEachParent() {
 }
 
 void MainWindowTest::windowItself() {
-    QCOMPARE(m_window->objectName(), qtext(kMainWindowName));
-    QCOMPARE(m_window->windowTitle(), qtext(kMainWindowCaption));
-    QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(m_window->minimumSize(), qsize(kMainClientSize));
-    QCOMPARE(m_window->maximumSize(), qsize(kMainClientSize));
+    QCOMPARE(m_ui->window()->objectName(), qtext(kMainWindowName));
+    QCOMPARE(m_ui->window()->windowTitle(), qtext(kMainWindowCaption));
+    QVERIFY(m_ui->window()->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_ui->window()->minimumSize(), qsize(kMainClientSize));
+    QCOMPARE(m_ui->window()->maximumSize(), qsize(kMainClientSize));
     if (QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf")) {
-        QCOMPARE(QFontInfo(m_window->font()).family(), QString("MS Sans Serif"));
-        QCOMPARE(QFontMetrics(m_window->font()).height(), 13);
+        QCOMPARE(QFontInfo(m_ui->window()->font()).family(), QString("MS Sans Serif"));
+        QCOMPARE(QFontMetrics(m_ui->window()->font()).height(), 13);
     }
 }
 
 void MainWindowTest::coloursAndBorders() {
     const QColor window = qcolour(kWindowColour);
     const QColor list = qcolour(kListColour);
-    QCOMPARE(m_window->palette().color(QPalette::Window), window);
+    QCOMPARE(m_ui->window()->palette().color(QPalette::Window), window);
     for (const char* name : {"chMMX", "rgVsync", "gbVideo", "lblNumberOfRoms", "chExit"}) {
         QCOMPARE(find(name)->palette().color(QPalette::Active, QPalette::WindowText),
                  QColor(Qt::white));
@@ -351,7 +339,7 @@ void MainWindowTest::coloursAndBorders() {
     QCOMPARE(find<QFrame>("fileListBox")->frameShadow(), QFrame::Plain);
 
     // What is drawn: the window's colour in a free corner, the list's inside the empty list.
-    const QImage shot = m_window->grab().toImage();
+    const QImage shot = m_ui->window()->grab().toImage();
     QCOMPARE(QColor(shot.pixel(640, 449)), window);
     QCOMPARE(QColor(shot.pixel(300, 380)), list);
 }
@@ -370,7 +358,7 @@ void MainWindowTest::freshlyBuiltState() {
         QCOMPARE(w->isEnabled(), !disabled.contains(QLatin1String(d.name.data())));
     }
     const QStringList checked{"chVESADetection", "chVideoCache", "chMMX", "chPentium", "chSound"};
-    for (const QCheckBox* box : m_window->findChildren<QCheckBox*>()) {
+    for (const QCheckBox* box : m_ui->window()->findChildren<QCheckBox*>()) {
         QCOMPARE(box->isChecked(), checked.contains(box->objectName()));
     }
     for (const char* name :
@@ -386,13 +374,13 @@ void MainWindowTest::freshlyBuiltState() {
 }
 
 void MainWindowTest::focusStartsInFileList() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui->window()));
     QCOMPARE(QApplication::focusWidget(), fileList());
 }
 
 void MainWindowTest::optionChangesShowInWidgets() {
-    OptionSet& options = m_launcher->options();
+    OptionSet& options = m_ui->launcher().options();
     auto* vsync = find<RadioGroup>("rgVsync");
     options.setValue(Id::rgVsync, 9);
     QCOMPARE(vsync->value(), 2);
@@ -421,9 +409,9 @@ void MainWindowTest::optionChangesShowInWidgets() {
 }
 
 void MainWindowTest::interlocksThroughClicks() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const OptionSet& options = m_launcher->options();
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    const OptionSet& options = m_ui->launcher().options();
     auto* videoMode = find<RadioGroup>("rgVideoMode");
     auto* palette = find<QCheckBox>("chPalRaster");
 
@@ -462,9 +450,9 @@ void MainWindowTest::interlocksThroughClicks() {
 }
 
 void MainWindowTest::userChoicesReachOptions() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const OptionSet& options = m_launcher->options();
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    const OptionSet& options = m_ui->launcher().options();
 
     auto* slider = find<QSlider>("tbFrameSkip");
     slider->setFocus();
@@ -518,18 +506,18 @@ void MainWindowTest::launchActions() {
     QFETCH(bool, started);
     QFETCH(bool, stillOpen);
 
-    m_launcher->setEmuPath(emulator.toStdString());
+    m_ui->launcher().setEmuPath(emulator.toStdString());
     if (!startWorks) {
-        m_platform->startResult = {false, "No such file"};
+        m_ui->platform().startResult = {false, "No such file"};
     }
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     if (exitOnLaunch) {
         clickIndicator(find<QCheckBox>("chExit"));
     }
     if (row >= 0) {
         selectFile(row);
-        QCOMPARE(m_launcher->files().selected(), row);
+        QCOMPARE(m_ui->launcher().files().selected(), row);
     }
     QListView* view = fileList();
     if (trigger == "enter") {
@@ -542,21 +530,21 @@ void MainWindowTest::launchActions() {
         QTest::mouseClick(find("btnLAUNCH"), Qt::LeftButton);
     }
 
-    QCOMPARE(m_platform->starts.size(), started ? std::size_t{1} : std::size_t{0});
+    QCOMPARE(m_ui->platform().starts.size(), started ? std::size_t{1} : std::size_t{0});
     if (started) {
         const QStringList names{"ALEXKIDD.SMS", "COLUMNS.GG", "sonic.sms"};
         const std::vector<std::string> expected{emulator.toStdString(),
                                                 romPath(names[row]).toStdString(), "-noenter"};
-        QCOMPARE(m_platform->starts[0].line.arguments, expected);
-        QCOMPARE(m_platform->starts[0].workingDirectory, m_roms.toStdString());
+        QCOMPARE(m_ui->platform().starts[0].line.arguments, expected);
+        QCOMPARE(m_ui->platform().starts[0].workingDirectory, m_roms.toStdString());
     }
     if (shown.isEmpty()) {
-        QVERIFY(m_messages->shown.empty());
+        QVERIFY(m_ui->messages().shown.empty());
     } else {
-        QCOMPARE(m_messages->shown.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(m_messages->shown[0].text), shown);
+        QCOMPARE(m_ui->messages().shown.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(m_ui->messages().shown[0].text), shown);
     }
-    QCOMPARE(m_window->isVisible(), stillOpen);
+    QCOMPARE(m_ui->window()->isVisible(), stillOpen);
 }
 
 // Enter launches and nothing else sees the key: not the list's own activation, not the window.
@@ -568,24 +556,24 @@ void MainWindowTest::enterIsConsumed() {
             return false;
         }
     } watch;
-    m_launcher->setEmuPath("/opt/emu/vemox");
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->installEventFilter(&watch);
+    m_ui->launcher().setEmuPath("/opt/emu/vemox");
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    m_ui->window()->installEventFilter(&watch);
     QSignalSpy activated(fileList(), &QAbstractItemView::activated);
     selectFile(1);
     fileList()->setFocus();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(fileList(), key);
     }
-    QCOMPARE(m_platform->starts.size(), std::size_t{2});
+    QCOMPARE(m_ui->platform().starts.size(), std::size_t{2});
     QCOMPARE(activated.count(), 0);
     QCOMPARE(watch.keys, 0);
 }
 
 void MainWindowTest::launchTooltipShowsCommandLine() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     QWidget* launch = find("btnLAUNCH");
     const auto askTooltip = [&] {
         QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), launch->mapToGlobal(QPoint(10, 10)));
@@ -595,22 +583,22 @@ void MainWindowTest::launchTooltipShowsCommandLine() {
     QCOMPARE(askTooltip(), QString("Please select a ROM to launch !!!"));
     selectFile(0);
     QCOMPARE(askTooltip(), QString("Please set the path for Vemox !!!"));
-    m_launcher->setEmuPath("/opt/emu/vemox");
+    m_ui->launcher().setEmuPath("/opt/emu/vemox");
     clickIndicator(find<QCheckBox>("chJapanese"));
     QCOMPARE(askTooltip(), "/opt/emu/vemox " + romPath("ALEXKIDD.SMS") + " -noenter -jap");
-    QVERIFY(m_platform->starts.empty());
-    QVERIFY(m_messages->shown.empty());
+    QVERIFY(m_ui->platform().starts.empty());
+    QVERIFY(m_ui->messages().shown.empty());
 }
 
 void MainWindowTest::pathDialogCancelledAndConfirmed() {
     writeSettings("[DezovESettings]\nVemoxPath=/stored/vemox\nSplashScreen=0\nRomDirectory=" +
                   m_roms.toUtf8() + "\n");
-    const QString chosen = m_dir->path() + "/emulator";
+    const QString chosen = m_ui->path() + "/emulator";
     makeFile(chosen);
-    m_window->FormCreate();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_launcher->emuPath(), std::string("/stored/vemox"));
+    m_ui->window()->FormCreate();
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    QCOMPARE(m_ui->launcher().emuPath(), std::string("/stored/vemox"));
 
     const auto openDialog = [&](std::function<void(QFileDialog*)> act) {
         bool ran = false;
@@ -636,22 +624,22 @@ void MainWindowTest::pathDialogCancelledAndConfirmed() {
         QCOMPARE(dialog->findChild<QFileSystemModel*>()->nameFilters(), QStringList{"*"});
         dialog->reject();
     });
-    QCOMPARE(m_launcher->emuPath(), std::string("/stored/vemox"));
+    QCOMPARE(m_ui->launcher().emuPath(), std::string("/stored/vemox"));
 
     openDialog([&](QFileDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         name->setText(chosen);
         QTest::keyClick(name, Qt::Key_Return);
     });
-    QCOMPARE(m_launcher->emuPath(), chosen.toStdString());
+    QCOMPARE(m_ui->launcher().emuPath(), chosen.toStdString());
 
     // Later: the file chosen last in this run; cancelling keeps it.
     openDialog([&](QFileDialog* dialog) {
-        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_dir->path()).canonicalPath());
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_ui->path()).canonicalPath());
         QCOMPARE(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), QString("emulator"));
         dialog->reject();
     });
-    QCOMPARE(m_launcher->emuPath(), chosen.toStdString());
+    QCOMPARE(m_ui->launcher().emuPath(), chosen.toStdString());
 }
 
 void MainWindowTest::filterChangeUpdatesListAndCount() {
@@ -672,7 +660,7 @@ void MainWindowTest::filterChangeUpdatesListAndCount() {
     };
     for (const Step& step : steps) {
         filter->setCurrentIndex(step.filter);
-        QCOMPARE(m_launcher->options().value(Id::cbFilter), step.filter);
+        QCOMPARE(m_ui->launcher().options().value(Id::cbFilter), step.filter);
         QCOMPARE(rowTexts(fileList()->model()), step.entries);
         QCOMPARE(count->text(), QString("Number of Roms: %1").arg(step.entries.size()));
     }
@@ -681,8 +669,8 @@ void MainWindowTest::filterChangeUpdatesListAndCount() {
 void MainWindowTest::directoryChangeUpdatesLists() {
     QAbstractItemModelTester tester(fileList()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     find<QComboBox>("cbFilter")->setCurrentIndex(3); // SG-1000
     auto* directories = find<DirectoryListBox>("directoryListBox");
     const auto rowOf = [&](const QString& name) {
@@ -693,7 +681,7 @@ void MainWindowTest::directoryChangeUpdatesLists() {
     QVERIFY(more >= 0);
     doubleClick(directories->viewport(),
                 directories->visualItemRect(directories->item(more)).center());
-    QCOMPARE(m_launcher->romDirectory(), (m_roms + "/More").toStdString());
+    QCOMPARE(m_ui->launcher().romDirectory(), (m_roms + "/More").toStdString());
     QCOMPARE(rowTexts(fileList()->model()), QStringList{"zaxxon"});
     QCOMPARE(find<QLabel>("lblNumberOfRoms")->text(), QString("Number of Roms: 1"));
     QCOMPARE(directories->currentItem()->text(), QString("More"));
@@ -702,14 +690,14 @@ void MainWindowTest::directoryChangeUpdatesLists() {
     directories->setFocus();
     directories->setCurrentRow(rowOf("roms"));
     QTest::keyClick(directories, Qt::Key_Return);
-    QCOMPARE(m_launcher->romDirectory(), m_roms.toStdString());
+    QCOMPARE(m_ui->launcher().romDirectory(), m_roms.toStdString());
     QCOMPARE(rowTexts(fileList()->model()), QStringList{});
-    QVERIFY(m_messages->shown.empty());
+    QVERIFY(m_ui->messages().shown.empty());
 }
 
 void MainWindowTest::directoryThatCannotBeEnteredKeepsLists() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     auto* directories = find<DirectoryListBox>("directoryListBox");
     const QList<QListWidgetItem*> again = directories->findItems("again", Qt::MatchExactly);
     QCOMPARE(again.size(), 1);
@@ -719,13 +707,13 @@ void MainWindowTest::directoryThatCannotBeEnteredKeepsLists() {
 
     doubleClick(directories->viewport(),
                 directories->visualItemRect(directories->item(row)).center());
-    QCOMPARE(m_messages->shown.size(), std::size_t{1});
-    QVERIFY(m_messages->shown[0].error);
-    QVERIFY(QString::fromStdString(m_messages->shown[0].text).contains("again"));
-    QCOMPARE(m_launcher->romDirectory(), m_roms.toStdString());
+    QCOMPARE(m_ui->messages().shown.size(), std::size_t{1});
+    QVERIFY(m_ui->messages().shown[0].error);
+    QVERIFY(QString::fromStdString(m_ui->messages().shown[0].text).contains("again"));
+    QCOMPARE(m_ui->launcher().romDirectory(), m_roms.toStdString());
     QCOMPARE(rowTexts(fileList()->model()),
              (QStringList{"ALEXKIDD.SMS", "COLUMNS.GG", "sonic.sms"}));
-    QCOMPARE(m_launcher->files().selected(), 1);
+    QCOMPARE(m_ui->launcher().files().selected(), 1);
     QCOMPARE(fileList()->selectionModel()->selectedRows().value(0).row(), 1);
     QCOMPARE(find<QLabel>("lblNumberOfRoms")->text(), QString("Number of Roms: "));
 }
@@ -757,21 +745,20 @@ void MainWindowTest::directoryListShowsAncestorsAndSubdirectories() {
 }
 
 void MainWindowTest::drivesComeFromThePlatform() {
-    m_window.reset();
-    const std::string dir = m_dir->path().toStdString();
-    m_platform->drives = {{"/", "/"}, {dir, dir}, {dir + "/elsewhere", dir + "/elsewhere"}};
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const std::string dir = m_ui->path().toStdString();
+    m_ui->build({.start = m_roms,
+                 .drives = {{"/", "/"}, {dir, dir}, {dir + "/elsewhere", dir + "/elsewhere"}}});
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     auto* drives = find<QComboBox>("driveComboBox");
     QCOMPARE(drives->count(), 3);
-    QCOMPARE(drives->itemText(1), m_dir->path());
-    QCOMPARE(drives->currentText(), m_dir->path());
+    QCOMPARE(drives->itemText(1), m_ui->path());
+    QCOMPARE(drives->currentText(), m_ui->path());
 }
 
 void MainWindowTest::aboutPictureShowsSplashModally() {
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     bool shown = false;
     const ModalWatch watch([&](QWidget* modal) {
         // The main window takes no input meanwhile: the splash is the modal window.
@@ -782,7 +769,7 @@ void MainWindowTest::aboutPictureShowsSplashModally() {
     QTest::mouseClick(find("imgAbout"), Qt::LeftButton);
     QVERIFY(shown);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(m_window->isVisible());
+    QVERIFY(m_ui->window()->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

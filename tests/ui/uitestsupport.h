@@ -8,12 +8,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace vodavav {
+class Launcher;
+class TVemoxMain;
+} // namespace vodavav
 
 namespace vodavav::test {
 
@@ -53,5 +60,49 @@ inline void doubleClick(QWidget* widget, const QPoint& at) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
 }
+
+// What a main window is built around.
+struct WindowSetup {
+    // The directory the launcher starts in.
+    QString start;
+    // The drives the system lists.
+    std::vector<Volume> drives{{"/", "/"}};
+    // Where the program lives, inside the fixture's directory; its settings file is beside it.
+    QString program = "vodavav";
+};
+
+// A main window around a fresh launcher, a fake platform and fake message boxes, over a
+// temporary directory of its own. Made anew for each test: the window goes first, then the
+// launcher and the fakes, the directory last.
+class MainWindowFixture {
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    // Whether the temporary directory could be made, and where it is.
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+    // Builds the launcher, the fakes and then the window anew, after destroying any window
+    // built before.
+    void build(const WindowSetup& setup);
+    // Runs the window's creation, which loads the settings, turns the splash off, then shows the
+    // window and waits until it is on screen.
+    void showCreated();
+    // Destroys the window alone, which saves the settings; window() is null afterwards.
+    void destroyWindow();
+
+    Launcher& launcher() const { return *m_launcher; }
+    FakePlatform& platform() const { return *m_platform; }
+    FakeMessages& messages() const { return *m_messages; }
+    TVemoxMain* window() const { return m_window.get(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Launcher> m_launcher;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<FakeMessages> m_messages;
+    std::unique_ptr<TVemoxMain> m_window;
+};
 
 } // namespace vodavav::test
