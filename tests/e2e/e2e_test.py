@@ -13,10 +13,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from testcase import check, run  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
-from x11session import Unavailable, X11Session, settings_file, wait_until  # noqa: E402
+from x11session import X11Session, settings_file, wait_until  # noqa: E402
 
-SKIPPED = 77
 LAYOUT = WindowLayout()
 TITLE = LAYOUT.main["caption"]
 SPLASH = LAYOUT.splash["caption"]
@@ -83,11 +83,6 @@ def ended(process, timeout=15):
         process.kill()
         process.wait()
         raise AssertionError("the launcher did not end")
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def check_saved(copy):
@@ -292,29 +287,5 @@ def case_read_only(program, standin):
         copy.remove()
 
 
-def main(cases=None):
-    """Runs the case named on the command line, one of the case_ functions in cases (by default
-    this module's)."""
-    cases = cases or globals()
-    if len(sys.argv) != 4:
-        print(cases["__doc__"], file=sys.stderr)
-        return 2
-    case, program, standin = sys.argv[1:]
-    test = cases.get("case_" + case)
-    if test is None:
-        print("no such case: " + case, file=sys.stderr)
-        return 2
-    try:
-        test(os.path.abspath(program), os.path.abspath(standin))
-    except Unavailable as e:
-        print("skipped: " + str(e))
-        return SKIPPED
-    except AssertionError as e:
-        print("FAILED: " + str(e), file=sys.stderr)
-        return 1
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(globals()))

@@ -18,8 +18,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import (EXIT_PICTURE, LAYOUT, SPLASH, TITLE, Copy, check,  # noqa: E402
-                      check_saved, click_at, ended, main)
+from e2e_test import (EXIT_PICTURE, LAYOUT, SPLASH, TITLE, Copy, check_saved,  # noqa: E402
+                      click_at, ended)
+from testcase import check, run  # noqa: E402
 from waylandsession import WestonSession  # noqa: E402
 from x11session import X11Session, wait_until  # noqa: E402
 
@@ -165,4 +166,4 @@ def case_wayland_alone(program, standin):
 
 
 if __name__ == "__main__":
-    sys.exit(main(globals()))
+    sys.exit(run(globals()))

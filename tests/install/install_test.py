@@ -14,15 +14,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from x11session import Unavailable, X11Session  # noqa: E402
+from testcase import check, run  # noqa: E402
+from x11session import X11Session  # noqa: E402
 
-SKIPPED = 77
 PROGRAMS = ("vodavav", "vodavav-launch")
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 class Home:
@@ -232,26 +227,5 @@ def case_menu_starts_it(script, build):
         home.remove()
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    case, script, build = sys.argv[1:]
-    test = globals().get("case_" + case)
-    if test is None:
-        print("no such case: " + case, file=sys.stderr)
-        return 2
-    try:
-        test(os.path.abspath(script), os.path.abspath(build))
-    except Unavailable as e:
-        print("skipped: " + str(e))
-        return SKIPPED
-    except AssertionError as e:
-        print("FAILED: " + str(e), file=sys.stderr)
-        return 1
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(globals()))
