@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
 
 #include <memory>
 
@@ -112,20 +110,12 @@ void HighDensityTest::captionScalesWithTheRatio() {
 // must not be wider or taller than the controls allow.
 void HighDensityTest::captionsFit() {
     for (const QAbstractButton* b : m_ui->window()->findChildren<QAbstractButton*>()) {
-        const int text = b->fontMetrics().horizontalAdvance(b->text());
-        if (qobject_cast<const QPushButton*>(b) != nullptr) {
-            QVERIFY2(text + 4 <= b->width(), qPrintable(b->text()));
-            continue;
+        QVERIFY2(captionWidth(b) <= b->width(), qPrintable(b->text()));
+        // Nor is any letter of a check box or radio button cut at the bottom: the button holds a
+        // whole line of text.
+        if (qobject_cast<const QPushButton*>(b) == nullptr) {
+            QVERIFY2(b->fontMetrics().height() <= b->height(), qPrintable(b->text()));
         }
-        const bool radio = qobject_cast<const QRadioButton*>(b) != nullptr;
-        const QStyle* style = b->style();
-        const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
-                                                       : QStyle::PM_IndicatorWidth);
-        const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
-                                                     : QStyle::PM_CheckBoxLabelSpacing);
-        QVERIFY2(indicator + spacing + text <= b->width(), qPrintable(b->text()));
-        // Nor is any letter cut at the bottom: the button holds a whole line of text.
-        QVERIFY2(b->fontMetrics().height() <= b->height(), qPrintable(b->text()));
     }
     for (const QGroupBox* g : m_ui->window()->findChildren<QGroupBox*>()) {
         // The caption starts 8 pixels in and must end before the frame's right edge.

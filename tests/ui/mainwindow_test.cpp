@@ -23,7 +23,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolTip>
@@ -233,20 +232,7 @@ void MainWindowTest::captionsFit() {
     m_ui->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
     for (const QAbstractButton* b : m_ui->window()->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<const QPushButton*>(b) != nullptr) {
-            // A push button's caption needs its text and the frame around it.
-            QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 4 <= b->width());
-        } else {
-            const bool radio = qobject_cast<const QRadioButton*>(b) != nullptr;
-            const QStyle* style = b->style();
-            const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
-                                                           : QStyle::PM_IndicatorWidth);
-            const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
-                                                         : QStyle::PM_CheckBoxLabelSpacing);
-            QVERIFY2(indicator + spacing + b->fontMetrics().horizontalAdvance(b->text()) <=
-                         b->width(),
-                     qPrintable(b->text()));
-        }
+        QVERIFY2(captionWidth(b) <= b->width(), qPrintable(b->text()));
     }
     for (const QLabel* l : m_ui->window()->findChildren<QLabel*>()) {
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),

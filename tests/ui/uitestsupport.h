@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +62,22 @@ inline void clickIndicator(QAbstractButton* button) {
 inline void doubleClick(QWidget* widget, const QPoint& at) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+// The width a button needs for its whole caption: the text and the frame around it on a push
+// button; the indicator, the gap after it and the text on a check box or radio button.
+inline int captionWidth(const QAbstractButton* button) {
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    if (qobject_cast<const QPushButton*>(button) != nullptr) {
+        return text + 4;
+    }
+    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+    const QStyle* style = button->style();
+    const int indicator =
+        style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth);
+    const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
+                                                 : QStyle::PM_CheckBoxLabelSpacing);
+    return indicator + spacing + text;
 }
 
 // What a main window is built around.
