@@ -215,7 +215,7 @@ def ending(program, standin, how):
             if how == "exit":
                 click_at(session, origin, EXIT_PICTURE)
             elif how == "close":
-                session.key(window, "alt+F4")
+                session.close_window(window)
             else:
                 process.send_signal(how)
             status = ended(process)

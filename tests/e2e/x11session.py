@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import time
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl")
 
 
 class Unavailable(Exception):
@@ -123,6 +123,12 @@ class X11Session:
     def key(self, window, *keys):
         self.tool("xdotool", "windowactivate", "--sync", str(window))
         self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def close_window(self, window):
+        """Asks the window manager to close the window, as its close button does. Alt+F4 would
+        take the same way, but openbox now and then lets the key through to the window instead
+        of acting on it."""
+        self.tool("wmctrl", "-i", "-c", str(window))
 
     def close(self):
         for process in (getattr(self, "wm", None), self.xvfb):

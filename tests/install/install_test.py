@@ -214,7 +214,7 @@ def case_menu_starts_it(script, build):
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 window = session.wait_window("vodavav")
-                session.key(window, "alt+F4")
+                session.close_window(window)
                 check(process.wait(timeout=15) == 0, "exit status")
             finally:
                 if process.poll() is None:
