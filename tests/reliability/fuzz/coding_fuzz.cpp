@@ -20,7 +20,7 @@ bool isBlank(char c) {
 }
 
 // What the profile file gives for a value line: blanks around it dropped, then one pair of
-// double quotes around the whole of it.
+// double quotes, or of single quotes, around the whole of it.
 std::string_view storedValue(std::string_view v) {
     while (!v.empty() && isBlank(v.front())) {
         v.remove_prefix(1);
@@ -28,7 +28,7 @@ std::string_view storedValue(std::string_view v) {
     while (!v.empty() && isBlank(v.back())) {
         v.remove_suffix(1);
     }
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
     }
     return v;
