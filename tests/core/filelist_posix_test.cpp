@@ -5,19 +5,17 @@
 #include "launcher.h"
 #include "romfilter.h"
 #include "tempdir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <grp.h>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+using test::asNobody;
 using test::chooseFilter;
 using test::TempDir;
 
@@ -149,56 +148,6 @@ TEST(RomList, VanishedDirectoryIsReportedAndChangesNothing) {
     EXPECT_EQ(l.selectedRom(), a + "/ALEXKIDD.sms");
 }
 
-// Runs check as the unprivileged user nobody: in this process when it is not root, else in a
-// child that drops to nobody. Returns the check's failure text (empty when it held), or nothing
-// when privileges cannot be dropped.
-std::optional<std::string> asUnprivileged(const std::function<std::string()>& check) {
-    if (::geteuid() != 0) {
-        return check();
-    }
-    constexpr int kCannotDrop = 77;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return "fork failed";
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        constexpr gid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
-            ::geteuid() != kNobody) {
-            ::_exit(kCannotDrop);
-        }
-        std::string failure;
-        try {
-            failure = check();
-        } catch (const std::exception& e) {
-            failure = std::string("threw: ") + e.what();
-        }
-        const ssize_t written = ::write(fds[1], failure.data(), failure.size());
-        ::_exit(written == static_cast<ssize_t>(failure.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string failure;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-        failure.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) {
-        return std::nullopt;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the unprivileged check ended abnormally";
-    }
-    return failure;
-}
-
 TEST(RomList, DirectoryWithoutPermissionIsReportedAndChangesNothing) {
     TempDir root;
     const std::string a = root.dir("a");
@@ -207,7 +156,7 @@ TEST(RomList, DirectoryWithoutPermissionIsReportedAndChangesNothing) {
     root.file("locked/SONIC.SMS");
     fs::permissions(locked, fs::perms::none);
 
-    const std::optional<std::string> failure = asUnprivileged([&] {
+    const std::optional<std::string> failure = asNobody([&] {
         Launcher l(a);
         chooseFilter(l, 1);
         l.files().select(0);

@@ -4,13 +4,12 @@
 
 #include "launcher.h"
 #include "tempdir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <grp.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,53 +29,10 @@ protected:
     std::string file = dir / "vodavav.ini";
 };
 
-// Runs fn in a child process as an unprivileged user and returns the text it gave back. As
-// root the child becomes "nobody", since root may write anything and would prove nothing.
-std::string asUnprivilegedUser(const std::function<std::string()>& fn) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "<no pipe>";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string out;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            out = "<cannot become nobody>";
-        } else {
-            try {
-                out = fn();
-            } catch (const std::exception& e) {
-                out = std::string("<exception: ") + e.what() + ">";
-            }
-        }
-        const char* p = out.data();
-        std::size_t left = out.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fds[1], p, left);
-            if (n <= 0) {
-                break;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "<child failed>";
-    }
-    return out;
+// What fn gave back, run as the user nobody; a text no check expects when privileges cannot be
+// dropped, so that the test fails rather than passing as root.
+std::string unprivileged(const std::function<std::string()>& fn) {
+    return vodavav::test::asNobody(fn).value_or("<cannot become nobody>");
 }
 
 // What save threw, or "<saved>".
@@ -116,7 +72,7 @@ TEST_F(SettingsOnPosix, RefusedWriteReportsTheFileAndLeavesItUntouched) {
         Settings s(target);
         s.load(l);
         l.options().setValue(Id::tbFrameSkip, 7);
-        EXPECT_EQ(c.unprivileged ? asUnprivilegedUser([&] { return saveOutcome(s, l); })
+        EXPECT_EQ(c.unprivileged ? unprivileged([&] { return saveOutcome(s, l); })
                                  : saveOutcome(s, l),
                   "Unable to write to " + target);
         EXPECT_EQ(contentOf(target), old);
@@ -130,7 +86,7 @@ TEST_F(SettingsOnPosix, UnreadableFileIsReportedAndNeverWrittenOver) {
     dir.file("vodavav.ini", old);
     fs::permissions(file, fs::perms(0200));
     fs::permissions(dir.path(), fs::perms(0777));
-    const std::string outcome = asUnprivilegedUser([&] {
+    const std::string outcome = unprivileged([&] {
         Launcher l(dir.path());
         Settings s(file);
         std::string out;

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "tempdir.h"
+#include "unprivileged.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <iterator>
 #include <optional>
 #include <sched.h>
@@ -28,46 +28,11 @@ extern char** environ;
 
 namespace vodavav::reliability {
 
+using test::becomeNobody;
+using test::readAll;
+using test::writeAll;
+
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-bool becomeNobody() {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
-           ::geteuid() == kNobody;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string readAll(int fd) {
-    std::string out;
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return out;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-}
 
 // A file for a child's output, already unlinked: it goes away with its last descriptor.
 int anonymousFile() {
@@ -152,50 +117,6 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& cw
     result.out = rewoundContent(outFd);
     result.err = rewoundContent(errFd);
     return result;
-}
-
-bool canRunUnprivileged() {
-    return asNobody([] { return std::string(); }).has_value();
-}
-
-std::optional<std::string> asNobody(const std::function<std::string()>& check) {
-    if (::geteuid() != 0) {
-        return check();
-    }
-    constexpr int kCannotDrop = 77;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return "fork failed";
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        if (!becomeNobody()) {
-            ::_exit(kCannotDrop);
-        }
-        std::string failure;
-        try {
-            failure = check();
-        } catch (const std::exception& e) {
-            failure = std::string("threw: ") + e.what();
-        }
-        ::_exit(writeAll(fds[1], failure) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    const std::string failure = readAll(fds[0]);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) {
-        return std::nullopt;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the unprivileged check ended abnormally";
-    }
-    return failure;
 }
 
 std::optional<std::string> inOwnMountNamespace(const std::function<std::string()>& fn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files.h"
+#include "unprivileged.h"
 
 #include <chrono>
 #include <functional>
@@ -11,6 +12,8 @@
 
 namespace vodavav::reliability {
 
+using test::asNobody;
+using test::canRunUnprivileged;
 using test::contentOf;
 using test::writeFile;
 
@@ -29,15 +32,6 @@ struct RunResult {
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd,
                      const std::map<std::string, std::string>& env = {}, bool unprivileged = false,
                      std::chrono::seconds guard = std::chrono::seconds(60));
-
-// Whether this process can run things as an unprivileged user: it is not root, or it is root
-// and may become nobody.
-bool canRunUnprivileged();
-
-// Runs check as the unprivileged user nobody (in a child when this process is root) and returns
-// what it gave back: empty when all held, else the failure. None when privileges cannot be
-// dropped, so the caller can skip with the reason.
-std::optional<std::string> asNobody(const std::function<std::string()>& check);
 
 // Runs fn in a child process that has a mount namespace of its own, so that whatever it mounts
 // vanishes with it. Returns what fn gave back; none when no such namespace can be had (not
