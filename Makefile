@@ -18,10 +18,13 @@ test: build
 	@./scripts/run-tests $(BUILD)
 
 # The Windows programs, cross-built with MinGW-w64 into build-win/ (and their tests, which
-# `make test` runs under Wine).
+# `make test` runs under Wine). Their pictures are drawn by the native build's bake_pictures.
 windows: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target bake_pictures
 	@cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=Release >/dev/null
+		-DCMAKE_BUILD_TYPE=Release -DVODAVAV_PICTURE_BAKER=$(abspath $(BUILD))/bake_pictures \
+		>/dev/null
 	@cmake --build build-win -j $(JOBS)
 
 bench: deps

@@ -30,6 +30,12 @@ inline constexpr std::string_view kIconName = "icon";
 // The sides of the program's icon, the sizes window managers and taskbars ask for. Larger ones
 // would be left out on the way to the window system.
 inline constexpr std::array<int, 6> kIconSides{16, 24, 32, 48, 64, 128};
+// The sides Windows asks an application's icon for, from the small icons of menus and lists at
+// 100 % to the large views of the shell; the icon file carries them all.
+inline constexpr std::array<int, 8> kWindowsIconSides{16, 20, 24, 32, 40, 48, 64, 256};
+// The resource id of the program's icon on Windows: the only icon of the program, so the shell
+// shows it for the file too.
+inline constexpr int kIconResourceId = 1;
 
 // Drawing an SVG takes longer than the rest of the window's first paint, so the pictures are
 // drawn once, when the program is built, for screens of these device pixel ratios; a screen of
@@ -51,5 +57,9 @@ std::vector<BakedPicture> bakedPictures();
 // the machine that builds and runs the program: even the smallest PNG takes longer to decode
 // than the drawing takes to draw, and the resources compress these well.
 std::string bakedFileName(std::string_view name, Size size, int ratio);
+
+// The name of a baked drawing among the Windows program's resources: "LOGO_2" for the logo at
+// ratio 2. It holds the same pixels as the baked file.
+std::string pictureResourceName(std::string_view name, int ratio);
 
 } // namespace vodavav
