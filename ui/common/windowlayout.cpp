@@ -154,6 +154,24 @@ std::vector<const ControlRow*> tabStopsOf(std::string_view parent) {
     return stops;
 }
 
+std::vector<Rect> radioButtonPlaces(Size box, int count, int columns, int textHeight) {
+    std::vector<Rect> places;
+    if (count <= 0 || columns <= 0) {
+        return places;
+    }
+    const int perColumn = (count + columns - 1) / columns;
+    const int columnWidth = (box.width - 10) / columns;
+    const int spare = box.height - textHeight - 5;
+    const int rowHeight = spare / perColumn;
+    const int top = textHeight + 1 + (spare % perColumn) / 2;
+    const int buttonHeight = std::max(rowHeight, textHeight);
+    for (int i = 0; i < count; ++i) {
+        places.push_back({(i / perColumn) * columnWidth + 8, (i % perColumn) * rowHeight + top,
+                          columnWidth, buttonHeight});
+    }
+    return places;
+}
+
 Point mainWindowPlacement(Size screen) {
     return {(screen.width - kMainPlacementSize.width) / 2,
             (screen.height - kMainPlacementSize.height) / 2};

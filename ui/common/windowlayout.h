@@ -80,6 +80,13 @@ const ControlRow& mainWindowControl(std::string_view name);
 // The children of a parent that take the focus, in their tab order.
 std::vector<const ControlRow*> tabStopsOf(std::string_view parent);
 
+// Where a radio group's buttons go inside a box of this size, in their order: below the caption
+// line, in columns of equal width filled one after the other, rows of equal height, the rows'
+// spare pixels split above and below. Rows can be lower than a line of text: each button then
+// reaches down into the next row, so that its caption keeps the descenders of "g", "j" and "y";
+// the next button lies over that strip, but its caption starts lower, below the line's leading.
+std::vector<Rect> radioButtonPlaces(Size box, int count, int columns, int textHeight);
+
 // Where the main window goes on a screen of this size: centred as if it measured
 // kMainPlacementSize, each coordinate rounded towards zero (so it may be negative).
 Point mainWindowPlacement(Size screen);

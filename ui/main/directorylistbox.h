@@ -3,12 +3,12 @@
 #include <QIcon>
 #include <QListWidget>
 
-#include <filesystem>
 #include <string>
 
 namespace vodavav {
 
 class FileList;
+struct FolderEntries;
 
 // The classic directory list: the current directory's ancestors from the root down, each one
 // step further in under an open folder, then its subdirectories one step further still under
@@ -30,8 +30,7 @@ signals:
     void openRequested(const std::string& directory);
 
 private:
-    // Shows directory with the subdirectories of a file list's read of it.
-    void show(const std::filesystem::path& directory, const FileList& subdirectories);
+    void show(const FolderEntries& folders);
 
     QIcon m_openIcon;
     QIcon m_closedIcon;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser.h"
+
 #include <QComboBox>
 
 #include <string>
@@ -22,10 +24,7 @@ signals:
     void driveChosen(const std::string& directory);
 
 private:
-    int volumeHolding(const std::string& directory) const;
-
-    std::vector<std::string> m_volumes;
-    std::vector<std::string> m_lastVisited;
+    DriveChoice m_drives;
 };
 
 } // namespace vodavav

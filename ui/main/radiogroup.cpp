@@ -1,11 +1,14 @@
 #include "radiogroup.h"
 
+#include "qtconvert.h"
+#include "windowlayout.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
+#include <vector>
 
 namespace vodavav {
 
@@ -55,28 +58,12 @@ void RadioGroup::changeEvent(QEvent* event) {
     }
 }
 
-// The buttons fill the box below its caption line: columns of equal width, rows of equal height,
-// the rows' spare pixels split above and below.
 void RadioGroup::arrangeButtons() {
     const QList<QAbstractButton*> buttons = m_buttons->buttons();
-    if (buttons.isEmpty()) {
-        return;
-    }
-    const int count = static_cast<int>(buttons.size());
-    const int perColumn = (count + m_columns - 1) / m_columns;
-    const int textHeight = fontMetrics().height();
-    const int columnWidth = (width() - 10) / m_columns;
-    const int spare = height() - textHeight - 5;
-    const int rowHeight = spare / perColumn;
-    const int top = textHeight + 1 + (spare % perColumn) / 2;
-    // Rows can be lower than a line of text: each button then reaches down into the next row,
-    // so that its caption keeps the descenders of "g", "j" and "y". The next button lies over
-    // that strip, but its caption starts lower, below the line's leading.
-    const int buttonHeight = std::max(rowHeight, textHeight);
-    for (int i = 0; i < count; ++i) {
-        m_buttons->button(i)->setGeometry((i / perColumn) * columnWidth + 8,
-                                          (i % perColumn) * rowHeight + top, columnWidth,
-                                          buttonHeight);
+    const std::vector<Rect> places = radioButtonPlaces(
+        {width(), height()}, static_cast<int>(buttons.size()), m_columns, fontMetrics().height());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        m_buttons->button(static_cast<int>(i))->setGeometry(qrect(places[i]));
     }
 }
 
