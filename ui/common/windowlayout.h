@@ -22,6 +22,8 @@ inline constexpr Size kMainClientSize{644, 453};
 inline constexpr Size kMainPlacementSize{650, 480};
 inline constexpr int kFileEntryHeight = 13;
 inline constexpr int kDirectoryEntryHeight = 16;
+// How far each level of the directory list is indented.
+inline constexpr int kFolderIndentStep = 8;
 inline constexpr Rgb kWindowColour{0, 79, 117};
 inline constexpr Rgb kListColour{0, 105, 155};
 

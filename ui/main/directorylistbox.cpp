@@ -16,7 +16,6 @@ namespace vodavav {
 
 namespace {
 
-constexpr int kIndentStep = 8;
 constexpr int kPathRole = Qt::UserRole;
 
 // Our own folders, at every density they were drawn for when the program was built: no picture
@@ -32,7 +31,7 @@ QIcon folderIcon(const Drawing& drawing) {
 } // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
-    setItemDelegate(new ListEntryDelegate(kDirectoryEntryHeight, kIndentStep, this));
+    setItemDelegate(new ListEntryDelegate(kDirectoryEntryHeight, kFolderIndentStep, this));
     setUniformItemSizes(true);
     setIconSize(qsize(kFolderOpenDrawing.size));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

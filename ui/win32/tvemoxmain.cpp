@@ -1,0 +1,708 @@
+#include "tvemoxmain.h"
+
+#include "launcher.h"
+#include "lifecycle.h"
+#include "optionbinder.h"
+#include "pictures_win.h"
+#include "platform.h"
+#include "settings.h"
+#include "tfrmsplash.h"
+#include "windowlayout.h"
+#include "wintext.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <variant>
+
+namespace vodavav {
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"TVemoxMain";
+// Controls take the ids from here on, in the table's order; a radio group's buttons take
+// kFirstRadioId + kRadioIdStep × (the group's place in the table) + the choice.
+constexpr int kFirstControlId = 100;
+constexpr int kFirstRadioId = 1000;
+constexpr int kRadioIdStep = 16;
+// The first activation is handled out of the activation's own message: the splash runs a
+// message loop of its own.
+constexpr UINT kFormActivate = WM_APP + 10;
+// The longest path the open dialog hands back.
+constexpr DWORD kPathBuffer = 32768;
+
+std::size_t rowIndex(const ControlRow& row) {
+    return static_cast<std::size_t>(&row - mainWindowControls().data());
+}
+
+DWORD styleOf(const ControlRow& row) {
+    switch (row.kind) {
+    case ControlKind::Picture:
+        return 0;
+    case ControlKind::DriveList:
+    case ControlKind::DropDownList:
+        return CBS_DROPDOWNLIST | WS_VSCROLL;
+    case ControlKind::DirectoryList:
+    case ControlKind::FileList:
+        // The entries are drawn from the launcher's lists, which the list box does not copy: a
+        // folder of 100,000 files costs one count.
+        return LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+    case ControlKind::Label:
+        return SS_LEFT | SS_NOPREFIX;
+    case ControlKind::GroupBox:
+    case ControlKind::RadioGroup:
+        return 0;
+    case ControlKind::CheckBox:
+        return BS_CHECKBOX;
+    case ControlKind::TrackBar:
+        return TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS;
+    case ControlKind::PushButton:
+        return BS_PUSHBUTTON;
+    }
+    return 0;
+}
+
+const wchar_t* classOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Picture:
+        return kPictureClass;
+    case ControlKind::DriveList:
+    case ControlKind::DropDownList:
+        return WC_COMBOBOXW;
+    case ControlKind::DirectoryList:
+    case ControlKind::FileList:
+        return WC_LISTBOXW;
+    case ControlKind::Label:
+        return WC_STATICW;
+    case ControlKind::GroupBox:
+    case ControlKind::RadioGroup:
+        return kGroupBoxClass;
+    case ControlKind::CheckBox:
+    case ControlKind::PushButton:
+        return WC_BUTTONW;
+    case ControlKind::TrackBar:
+        return TRACKBAR_CLASSW;
+    }
+    return WC_STATICW;
+}
+
+} // namespace
+
+TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platform& platform,
+                       Messages& messages)
+    : m_instance(instance), m_owner(owner), m_launcher(launcher), m_platform(platform),
+      m_messages(messages), m_scale(screenDpi()),
+      m_binder(std::make_unique<OptionBinder>(launcher.options())), m_drives({}) {
+    registerWindowClasses(instance);
+    WNDCLASSW mainClass{};
+    mainClass.lpfnWndProc = windowProc;
+    mainClass.hInstance = instance;
+    mainClass.hIcon = programIcon(::GetSystemMetrics(SM_CXICON));
+    mainClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    mainClass.lpszClassName = kMainClass;
+    ::RegisterClassW(&mainClass);
+
+    m_font = createWindowFont(m_scale);
+    m_windowBrush = ::CreateSolidBrush(colourRef(kWindowColour));
+    m_listBrush = ::CreateSolidBrush(colourRef(kListColour));
+    // Frameless; its client area is the whole window.
+    ::CreateWindowExW(0, kMainClass, windowText(kMainWindowCaption).c_str(),
+                      WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, m_scale(kMainClientSize.width),
+                      m_scale(kMainClientSize.height), owner, nullptr, instance, this);
+    buildControls();
+    m_frmSplash = std::make_unique<TfrmSplash>(instance, m_handle);
+}
+
+TVemoxMain::~TVemoxMain() {
+    FormDestroy();
+    m_frmSplash.reset();
+    ::DestroyWindow(m_handle);
+    ::DeleteObject(m_font);
+    ::DeleteObject(m_folderOpen);
+    ::DeleteObject(m_folderClosed);
+    ::DeleteObject(m_windowBrush);
+    ::DeleteObject(m_listBrush);
+}
+
+HWND TVemoxMain::create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                        const ControlRow& row, HWND parent, DWORD exStyle) {
+    const RECT place = m_scale.rect(row.bounds);
+    const HWND window = ::CreateWindowExW(
+        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + rowIndex(row))),
+        m_instance, nullptr);
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    m_controls[rowIndex(row)] = window;
+    return window;
+}
+
+void TVemoxMain::buildControls() {
+    m_controls.assign(mainWindowControls().size(), nullptr);
+    buildChildren(kMainWindowName);
+
+    for (const ControlRow& row : mainWindowControls()) {
+        const HWND window = m_controls[rowIndex(row)];
+        if (row.option && row.kind == ControlKind::CheckBox) {
+            m_binder->bindCheckBox(*row.option, window);
+        } else if (row.option && row.kind == ControlKind::DropDownList) {
+            std::function<void()> afterUserChange;
+            if (row.option == Id::cbFilter) {
+                afterUserChange = [this] { cbFilterChange(); };
+            }
+            m_binder->bindList(*row.option, window, std::move(afterUserChange));
+        } else if (row.kind == ControlKind::TrackBar) {
+            // The label that shows the track bar's text comes before it in the table.
+            HWND label = nullptr;
+            for (const ControlRow& other : mainWindowControls()) {
+                if (other.kind == ControlKind::Label && other.option == row.option) {
+                    label = m_controls[rowIndex(other)];
+                }
+            }
+            m_binder->bindTrackBar(*row.option, window, label,
+                                   [this](HWND shown) { fitLabel(shown); });
+        }
+    }
+    m_fileListBox = control("fileListBox");
+    m_directoryListBox = control("directoryListBox");
+    m_driveComboBox = control("driveComboBox");
+    m_lblNumberOfRoms = control("lblNumberOfRoms");
+    m_folderOpen = pictureBitmap(kFolderOpenDrawing, m_scale.dpi());
+    m_folderClosed = pictureBitmap(kFolderClosedDrawing, m_scale.dpi());
+    makeLaunchHint();
+    showBrowser(Read::Done);
+}
+
+void TVemoxMain::buildChildren(std::string_view parent) {
+    const HWND parentWindow = parent == kMainWindowName ? m_handle : control(parent);
+    // Created in their tab order, which is the order of dialog keyboard navigation; the controls
+    // that take no focus come last, which lays them beneath the others where they overlap.
+    for (const ControlRow* row : tabStopsOf(parent)) {
+        makeControl(*row, parentWindow, WS_TABSTOP);
+        if (row->kind == ControlKind::GroupBox) {
+            buildChildren(row->name);
+        }
+    }
+    for (const ControlRow& row : mainWindowControls()) {
+        if (row.parent == parent && row.tabOrder == kNoTabStop) {
+            makeControl(row, parentWindow, 0);
+        }
+    }
+}
+
+HWND TVemoxMain::makeControl(const ControlRow& row, HWND parent, DWORD tabStop) {
+    const wchar_t* windowClass = classOf(row.kind);
+    const DWORD style = styleOf(row);
+    switch (row.kind) {
+    case ControlKind::Picture: {
+        const HWND picture = create(windowClass, windowText(row.text), style, row, parent);
+        ::SendMessageW(picture, kSetPicture, 0,
+                       reinterpret_cast<LPARAM>(pictureBitmap(*row.drawing, m_scale.dpi())));
+        return picture;
+    }
+    case ControlKind::DriveList:
+    case ControlKind::DropDownList: {
+        // The height given is the dropped list's; the closed field keeps the table's height.
+        const HWND list = create(windowClass, L"", style | tabStop, row, parent);
+        const RECT place = m_scale.rect(row.bounds);
+        ::SetWindowPos(list, nullptr, 0, 0, place.right - place.left, m_scale(row.bounds.height * 10),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                       (place.bottom - place.top) - 6);
+        if (row.kind == ControlKind::DriveList) {
+            std::vector<std::string> roots;
+            for (const Volume& volume : m_platform.volumes()) {
+                roots.push_back(volume.root);
+                ::SendMessageW(list, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(windowText(volume.shown).c_str()));
+            }
+            m_drives = DriveChoice(std::move(roots));
+        } else {
+            for (const std::string_view choice : descriptor(*row.option).choices) {
+                ::SendMessageW(list, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(windowText(choice).c_str()));
+            }
+        }
+        return list;
+    }
+    case ControlKind::DirectoryList:
+        return create(windowClass, L"", style | tabStop, row, parent, WS_EX_CLIENTEDGE);
+    case ControlKind::FileList:
+        // Flat: one plain dark line instead of a sunken border.
+        return create(windowClass, L"", style | tabStop | WS_BORDER, row, parent);
+    case ControlKind::Label: {
+        const HWND label = create(windowClass, windowText(row.text), style, row, parent);
+        fitLabel(label);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return create(windowClass, windowText(row.text), style, row, parent, WS_EX_CONTROLPARENT);
+    case ControlKind::RadioGroup: {
+        const HWND group = create(windowClass, windowText(descriptor(*row.option).caption), style,
+                                  row, parent, WS_EX_CONTROLPARENT);
+        makeRadioButtons(row, group);
+        return group;
+    }
+    case ControlKind::CheckBox:
+        return create(windowClass, windowText(descriptor(*row.option).caption), style | tabStop,
+                      row, parent);
+    case ControlKind::TrackBar: {
+        const HWND bar = create(windowClass, L"", style | tabStop, row, parent);
+        ::SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, kPositionMax));
+        ::SendMessageW(bar, TBM_SETLINESIZE, 0, 1);
+        ::SendMessageW(bar, TBM_SETPAGESIZE, 0, 1);
+        ::SendMessageW(bar, TBM_SETTICFREQ, 1, 0);
+        return bar;
+    }
+    case ControlKind::PushButton:
+        return create(windowClass, windowText(row.text), style | tabStop, row, parent);
+    }
+    return nullptr;
+}
+
+void TVemoxMain::makeRadioButtons(const ControlRow& row, HWND group) {
+    const std::span<const std::string_view> choices = descriptor(*row.option).choices;
+    RECT box;
+    ::GetClientRect(group, &box);
+    const int textHeight = textExtent(group, L"Ag").cy;
+    const std::vector<Rect> places = radioButtonPlaces(
+        {box.right, box.bottom}, static_cast<int>(choices.size()), row.columns, textHeight);
+    std::vector<HWND> buttons;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // One tab stop for the group; the arrow keys move between its buttons.
+        const DWORD first = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
+        const int id = kFirstRadioId + kRadioIdStep * static_cast<int>(rowIndex(row)) +
+                       static_cast<int>(i);
+        const HWND button = ::CreateWindowExW(
+            0, WC_BUTTONW, windowText(choices[i]).c_str(),
+            WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | first, places[i].left, places[i].top,
+            places[i].width, places[i].height, group,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
+        ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        buttons.push_back(button);
+    }
+    m_binder->bindRadioGroup(*row.option, group, std::move(buttons));
+}
+
+void TVemoxMain::makeLaunchHint() {
+    const HWND launch = control("btnLAUNCH");
+    const HWND tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_handle,
+                                       nullptr, m_instance, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_handle;
+    tool.uId = reinterpret_cast<UINT_PTR>(launch);
+    // Worked out when asked for: exactly what a click would start now.
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // One line, however long the command line.
+    ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
+    ::SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+}
+
+HWND TVemoxMain::control(std::string_view name) const {
+    return m_controls[rowIndex(mainWindowControl(name))];
+}
+
+const ControlRow* TVemoxMain::rowOf(HWND window) const {
+    const int id = ::GetDlgCtrlID(window);
+    const std::span<const ControlRow> rows = mainWindowControls();
+    if (id >= kFirstRadioId) {
+        return &rows[static_cast<std::size_t>((id - kFirstRadioId) / kRadioIdStep)];
+    }
+    if (id >= kFirstControlId && static_cast<std::size_t>(id - kFirstControlId) < rows.size()) {
+        const ControlRow& row = rows[static_cast<std::size_t>(id - kFirstControlId)];
+        if (m_controls[rowIndex(row)] == window) {
+            return &row;
+        }
+    }
+    // The list a drop-down list drops is a window of its own: it takes its list's colours.
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        COMBOBOXINFO combo{};
+        combo.cbSize = sizeof combo;
+        if (m_controls[i] != nullptr && (rows[i].kind == ControlKind::DriveList || rows[i].kind == ControlKind::DropDownList) &&
+            ::GetComboBoxInfo(m_controls[i], &combo) && combo.hwndList == window) {
+            return &rows[i];
+        }
+    }
+    return nullptr;
+}
+
+void TVemoxMain::fitLabel(HWND label) {
+    const int length = ::GetWindowTextLengthW(label);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(label, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    const SIZE size = textExtent(label, text);
+    ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(label, nullptr, TRUE);
+}
+
+void TVemoxMain::FormCreate() {
+    m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
+    m_loadErrors = startRun(m_launcher, *m_iniFile);
+    // Placed as if it measured the placement size, in the table's pixels.
+    const int dpi = m_scale.dpi();
+    const Point place =
+        mainWindowPlacement({::MulDiv(::GetSystemMetrics(SM_CXSCREEN), 96, dpi),
+                             ::MulDiv(::GetSystemMetrics(SM_CYSCREEN), 96, dpi)});
+    ::SetWindowPos(m_handle, nullptr, m_scale(place.left), m_scale(place.top), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    showBrowser(Read::Done);
+}
+
+void TVemoxMain::FormActivate() {
+    if (m_activated) {
+        return;
+    }
+    m_activated = true;
+    const std::vector<std::string> errors = std::exchange(m_loadErrors, {});
+    for (const std::string& error : errors) {
+        m_messages.error(error);
+    }
+    if (m_launcher.splashScreen() == 1) {
+        showSplash();
+    }
+}
+
+void TVemoxMain::FormDestroy() {
+    ::ShowWindow(m_handle, SW_HIDE);
+    if (!m_iniFile) {
+        return;
+    }
+    // Released whatever the save meets: there is exactly one save per run.
+    const std::unique_ptr<Settings> iniFile = std::move(m_iniFile);
+    if (const std::optional<std::string> error = endRun(m_launcher, *iniFile)) {
+        m_messages.error(*error);
+    }
+}
+
+int TVemoxMain::run() {
+    ::ShowWindow(m_handle, SW_SHOW);
+    ::SetForegroundWindow(m_handle);
+    ::SetFocus(m_fileListBox);
+    // Window managers that give no focus by themselves never activate the window: the first
+    // show stands in for the first activation then.
+    ::PostMessageW(m_handle, kFormActivate, 0, 0);
+    MSG message;
+    BOOL got = 0;
+    while ((got = ::GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (!::IsDialogMessageW(m_handle, &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+    return got == 0 ? static_cast<int>(message.wParam) : 1;
+}
+
+void TVemoxMain::close() {
+    // Closing the main window by any means ends the run; the save follows.
+    ::PostQuitMessage(0);
+}
+
+void TVemoxMain::btnLAUNCHClick() {
+    const LaunchResult result = m_launcher.btnLAUNCHClick(m_platform, m_messages);
+    if (result.exitRequested) {
+        close();
+    }
+}
+
+void TVemoxMain::fileListBoxDblClick() {
+    btnLAUNCHClick();
+}
+
+void TVemoxMain::btnVEMOXEXEClick() {
+    std::wstring file(kPathBuffer, L'\0');
+    // The last file chosen in this run, never the stored path.
+    m_lastChosenEmulator.copy(file.data(), std::min<std::size_t>(m_lastChosenEmulator.size(),
+                                                                 kPathBuffer - 1));
+    const std::wstring title = L"Set Vemox Path";
+    const std::wstring directory = widePath(m_launcher.files().directory());
+    OPENFILENAMEW dlgOpen{};
+    dlgOpen.lStructSize = sizeof dlgOpen;
+    dlgOpen.hwndOwner = m_handle;
+    dlgOpen.lpstrFilter = L"*.exe\0*.exe\0";
+    dlgOpen.lpstrFile = file.data();
+    dlgOpen.nMaxFile = kPathBuffer;
+    dlgOpen.lpstrInitialDir = m_lastChosenEmulator.empty() ? directory.c_str() : nullptr;
+    dlgOpen.lpstrTitle = title.c_str();
+    dlgOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (::GetOpenFileNameW(&dlgOpen)) {
+        m_lastChosenEmulator = file.c_str();
+        m_launcher.setEmuPath(utf8Path(m_lastChosenEmulator));
+    }
+}
+
+void TVemoxMain::btnExitClick() {
+    close();
+}
+
+void TVemoxMain::imgAboutClick() {
+    showSplash();
+}
+
+void TVemoxMain::showSplash() {
+    m_frmSplash->showModal();
+}
+
+void TVemoxMain::cbFilterChange() {
+    changeList([this] { m_launcher.filterRefresh(); });
+}
+
+void TVemoxMain::directoryListBoxChange(const std::string& directory) {
+    changeList([&] { m_launcher.directoryChange(directory); });
+}
+
+void TVemoxMain::changeList(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const DirectoryError& e) {
+        // The lists stay on the directory that was shown; so does the drive list.
+        showBrowser(Read::Failed);
+        m_messages.error(e.what());
+        return;
+    }
+    showBrowser(Read::Done);
+}
+
+void TVemoxMain::showBrowser(Read read) {
+    if (read == Read::Done) {
+        // The directory list takes the subdirectories from the file list's read, so that a large
+        // folder is not read twice.
+        showFolders(folderEntries(m_launcher.romDirectory(), m_launcher.files()));
+        showFiles();
+    } else {
+        showFolders(folderEntries(m_launcher.romDirectory()));
+    }
+    ::SendMessageW(m_driveComboBox, CB_SETCURSEL,
+                   static_cast<WPARAM>(m_drives.showDirectory(m_launcher.romDirectory())), 0);
+    ::SetWindowTextW(m_lblNumberOfRoms, windowText(m_launcher.countLabel()).c_str());
+    fitLabel(m_lblNumberOfRoms);
+    showSelection();
+}
+
+void TVemoxMain::showFolders(const FolderEntries& folders) {
+    m_folders = folders;
+    ::SendMessageW(m_directoryListBox, LB_SETCOUNT, m_folders.entries.size(), 0);
+    ::SendMessageW(m_directoryListBox, LB_SETCURSEL, m_folders.current, 0);
+    ::InvalidateRect(m_directoryListBox, nullptr, TRUE);
+}
+
+void TVemoxMain::showFiles() {
+    ::SendMessageW(m_fileListBox, LB_SETCOUNT, m_launcher.files().size(), 0);
+    // A fresh list shows from its first entry, wherever the last one was scrolled to.
+    ::SendMessageW(m_fileListBox, LB_SETTOPINDEX, 0, 0);
+    ::InvalidateRect(m_fileListBox, nullptr, TRUE);
+}
+
+void TVemoxMain::showSelection() {
+    // -1 selects nothing; a selection is scrolled into view.
+    ::SendMessageW(m_fileListBox, LB_SETCURSEL,
+                   static_cast<WPARAM>(m_launcher.files().selected()), 0);
+}
+
+std::wstring TVemoxMain::launchPreview() const {
+    const std::variant<CommandLine, std::string> prepared = m_launcher.preparedLaunch(m_platform);
+    if (const auto* line = std::get_if<CommandLine>(&prepared)) {
+        return windowText(line->text);
+    }
+    return windowText(std::get<std::string>(prepared));
+}
+
+void TVemoxMain::drawListEntry(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1)) {
+        // An empty list with the focus: only the focus mark.
+        if ((item.itemState & ODS_FOCUS) != 0) {
+            ::DrawFocusRect(item.hDC, &item.rcItem);
+        }
+        return;
+    }
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(item.hDC, &item.rcItem,
+               selected ? ::GetSysColorBrush(COLOR_HIGHLIGHT) : m_listBrush);
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    ::SetTextColor(item.hDC, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(255, 255, 255));
+    RECT text = item.rcItem;
+    std::wstring shown;
+    if (item.hwndItem == m_fileListBox) {
+        shown = windowText(m_launcher.files().entry(item.itemID));
+        text.left += m_scale(2);
+    } else if (item.itemID < m_folders.entries.size()) {
+        const FolderEntry& folder = m_folders.entries[item.itemID];
+        shown = windowText(folder.name);
+        const Drawing& drawing = folder.ancestor ? kFolderOpenDrawing : kFolderClosedDrawing;
+        const int left = item.rcItem.left + m_scale(2 + folder.level * kFolderIndentStep);
+        const HBITMAP folderPicture = folder.ancestor ? m_folderOpen : m_folderClosed;
+        const HDC source = ::CreateCompatibleDC(item.hDC);
+        const HGDIOBJ old = ::SelectObject(source, folderPicture);
+        const int width = m_scale(drawing.size.width);
+        const int height = m_scale(drawing.size.height);
+        const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - height) / 2;
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::AlphaBlend(item.hDC, left, top, width, height, source, 0, 0, width, height, blend);
+        ::SelectObject(source, old);
+        ::DeleteDC(source);
+        text.left = left + width + m_scale(4);
+    }
+    ::DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        ::DrawFocusRect(item.hDC, &item.rcItem);
+    }
+}
+
+LRESULT TVemoxMain::colours(HDC dc, HWND window) {
+    const ControlRow* row = rowOf(window);
+    if (row == nullptr || row->colours == Colours::Platform) {
+        return 0;
+    }
+    const bool list = row->colours == Colours::List;
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    ::SetBkColor(dc, colourRef(list ? kListColour : kWindowColour));
+    return reinterpret_cast<LRESULT>(list ? m_listBrush : m_windowBrush);
+}
+
+bool TVemoxMain::command(HWND window, WORD id, WORD code) {
+    if (window == nullptr) {
+        if (id == IDOK) {
+            // Enter: the file list launches, the directory list opens, the button clicks.
+            const HWND focus = ::GetFocus();
+            if (focus == m_fileListBox) {
+                btnLAUNCHClick();
+            } else if (focus == m_directoryListBox) {
+                command(m_directoryListBox, 0, LBN_DBLCLK);
+            } else if (focus == control("btnVEMOXEXE")) {
+                btnVEMOXEXEClick();
+            }
+        }
+        return true;
+    }
+    if (m_binder->command(window, code)) {
+        return true;
+    }
+    if (window == m_fileListBox) {
+        if (code == LBN_SELCHANGE) {
+            m_launcher.files().select(
+                static_cast<int>(::SendMessageW(m_fileListBox, LB_GETCURSEL, 0, 0)));
+        } else if (code == LBN_DBLCLK) {
+            fileListBoxDblClick();
+        }
+    } else if (window == m_directoryListBox && code == LBN_DBLCLK) {
+        const auto entry =
+            static_cast<std::size_t>(::SendMessageW(m_directoryListBox, LB_GETCURSEL, 0, 0));
+        if (entry < m_folders.entries.size()) {
+            directoryListBoxChange(m_folders.entries[entry].path);
+        }
+    } else if (window == m_driveComboBox && code == CBN_SELCHANGE) {
+        const auto drive =
+            static_cast<std::size_t>(::SendMessageW(m_driveComboBox, CB_GETCURSEL, 0, 0));
+        if (drive < m_drives.roots().size()) {
+            directoryListBoxChange(m_drives.chosen(drive));
+        }
+    } else if (code == BN_CLICKED) {
+        const std::string_view name = rowOf(window)->name;
+        if (name == "btnLAUNCH") {
+            btnLAUNCHClick();
+        } else if (name == "btnExit") {
+            btnExitClick();
+        } else if (name == "imgAbout") {
+            imgAboutClick();
+        } else if (name == "btnVEMOXEXE") {
+            btnVEMOXEXEClick();
+        }
+    }
+    return true;
+}
+
+LRESULT TVemoxMain::notify(NMHDR& header) {
+    if (header.code == TTN_GETDISPINFOW) {
+        m_launchHint = launchPreview();
+        reinterpret_cast<NMTTDISPINFOW&>(header).lpszText = m_launchHint.data();
+    }
+    return 0;
+}
+
+LRESULT CALLBACK TVemoxMain::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<TVemoxMain*>(create->lpCreateParams)->m_handle = window;
+    }
+    auto* main = reinterpret_cast<TVemoxMain*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return main != nullptr ? main->handle(message, wParam, lParam)
+                           : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        ::GetClientRect(m_handle, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, m_windowBrush);
+        return 1;
+    }
+    case WM_COMMAND:
+        command(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NOTIFY:
+        return notify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_HSCROLL:
+        m_binder->scrolled(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (const LRESULT brush = colours(reinterpret_cast<HDC>(wParam),
+                                          reinterpret_cast<HWND>(lParam))) {
+            return brush;
+        }
+        return ::DefWindowProcW(m_handle, message, wParam, lParam);
+    case WM_MEASUREITEM: {
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        const ControlRow& row =
+            mainWindowControls()[static_cast<std::size_t>(item.CtlID - kFirstControlId)];
+        item.itemHeight = static_cast<UINT>(m_scale(
+            row.kind == ControlKind::FileList ? kFileEntryHeight : kDirectoryEntryHeight));
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        drawListEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // The control that had the focus gets it back when the window is active again.
+            const HWND focus = ::GetFocus();
+            m_focus = focus != nullptr && ::IsChild(m_handle, focus) ? focus : m_fileListBox;
+        } else {
+            ::SetFocus(m_focus != nullptr ? m_focus : m_fileListBox);
+            if (!m_activated) {
+                ::PostMessageW(m_handle, kFormActivate, 0, 0);
+            }
+        }
+        return 0;
+    case kFormActivate:
+        FormActivate();
+        return 0;
+    case WM_CLOSE:
+        close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: the process goes once this returns, so the settings are saved now.
+        if (wParam != FALSE) {
+            FormDestroy();
+        }
+        return 0;
+    default:
+        return ::DefWindowProcW(m_handle, message, wParam, lParam);
+    }
+}
+
+} // namespace vodavav

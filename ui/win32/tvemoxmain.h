@@ -1,0 +1,122 @@
+#pragma once
+
+#include "browser.h"
+#include "options.h"
+#include "winwindow.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vodavav {
+
+class Launcher;
+class Messages;
+class OptionBinder;
+class Platform;
+class Settings;
+class TfrmSplash;
+struct ControlRow;
+
+// The main window: every option control, the file browser and the three pictures, built from the
+// window's table with the system's own controls. It holds no rule of its own: its controls are
+// bound to the launcher's state and its handlers call the launcher.
+class TVemoxMain {
+public:
+    // owner: the hidden window that stands for the application; owned, this window gets no
+    // taskbar button.
+    TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platform& platform,
+               Messages& messages);
+    // Runs FormDestroy: the settings are saved when the window goes.
+    ~TVemoxMain();
+    TVemoxMain(const TVemoxMain&) = delete;
+    TVemoxMain& operator=(const TVemoxMain&) = delete;
+
+    HWND handle() const { return m_handle; }
+
+    // Loads the settings, prepares the list and selects the last ROM (the core's start of a run),
+    // and places the window.
+    void FormCreate();
+    // The first activation: tells of the errors the load met, then shows the splash when the
+    // stored flag asks for it. Later activations do nothing.
+    void FormActivate();
+    // Hides the window and saves the settings, once.
+    void FormDestroy();
+
+    void btnLAUNCHClick();
+    void fileListBoxDblClick();
+    void btnVEMOXEXEClick();
+    void btnExitClick();
+    void imgAboutClick();
+    void cbFilterChange();
+    void directoryListBoxChange(const std::string& directory);
+
+    // Shows the window with the focus in the file list, and runs its messages until the run ends.
+    int run();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool command(HWND control, WORD id, WORD code);
+    LRESULT notify(NMHDR& header);
+    LRESULT colours(HDC dc, HWND control);
+    void drawListEntry(const DRAWITEMSTRUCT& item);
+
+    // Builds every control from the window's table, each parent's in its tab order.
+    void buildControls();
+    void buildChildren(std::string_view parent);
+    HWND makeControl(const ControlRow& row, HWND parent, DWORD tabStop);
+    HWND create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                const ControlRow& row, HWND parent, DWORD exStyle = 0);
+    void makeRadioButtons(const ControlRow& row, HWND group);
+    void makeLaunchHint();
+    HWND control(std::string_view name) const;
+    const ControlRow* rowOf(HWND control) const;
+    // Fits a label to its text, from its place.
+    void fitLabel(HWND label);
+    void close();
+
+    void showSplash();
+    // After a read of the file list, or after one that failed.
+    enum class Read { Done, Failed };
+    // Runs a change of the file list; one that cannot read its directory shows the error box.
+    void changeList(const std::function<void()>& change);
+    void showBrowser(Read read);
+    void showFolders(const FolderEntries& folders);
+    void showFiles();
+    void showSelection();
+    std::wstring launchPreview() const;
+
+    HINSTANCE m_instance;
+    HWND m_owner;
+    Launcher& m_launcher;
+    Platform& m_platform;
+    Messages& m_messages;
+    Scale m_scale;
+    HWND m_handle = nullptr;
+    HFONT m_font = nullptr;
+    HBRUSH m_windowBrush = nullptr;
+    HBRUSH m_listBrush = nullptr;
+    HBITMAP m_folderOpen = nullptr;
+    HBITMAP m_folderClosed = nullptr;
+    std::vector<HWND> m_controls; // by the row's place in the table
+    std::unique_ptr<OptionBinder> m_binder;
+    std::unique_ptr<Settings> m_iniFile;
+    std::vector<std::string> m_loadErrors;
+    bool m_activated = false;
+    HWND m_focus = nullptr;
+    std::wstring m_lastChosenEmulator;
+    std::wstring m_launchHint;
+
+    HWND m_fileListBox = nullptr;
+    HWND m_directoryListBox = nullptr;
+    HWND m_driveComboBox = nullptr;
+    HWND m_lblNumberOfRoms = nullptr;
+    DriveChoice m_drives;
+    FolderEntries m_folders;
+    std::unique_ptr<TfrmSplash> m_frmSplash;
+};
+
+} // namespace vodavav
