@@ -4,8 +4,8 @@
 #include "pictures_win.h"
 #include "systemplatform.h"
 #include "tvemoxmain.h"
-#include "winwindow.h"
 #include "wintext.h"
+#include "winwindow.h"
 
 #include <windows.h>
 

@@ -22,16 +22,19 @@ void OptionBinder::add(Id id, Binding binding) {
 }
 
 void OptionBinder::bindCheckBox(Id id, HWND box) {
-    add(id, {box, {}, [this, id, box] {
-                 ::SendMessageW(box, BM_SETCHECK, m_options.checked(id) ? BST_CHECKED
-                                                                        : BST_UNCHECKED,
-                                0);
+    add(id, {box,
+             {},
+             [this, id, box] {
+                 ::SendMessageW(box, BM_SETCHECK,
+                                m_options.checked(id) ? BST_CHECKED : BST_UNCHECKED, 0);
              },
              {}});
 }
 
 void OptionBinder::bindRadioGroup(Id id, HWND group, std::vector<HWND> buttons) {
-    add(id, {group, buttons, [this, id, buttons] {
+    add(id, {group,
+             buttons,
+             [this, id, buttons] {
                  // A value outside the choices checks none.
                  const int value = m_options.value(id);
                  for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -53,9 +56,9 @@ void OptionBinder::bindList(Id id, HWND list, std::function<void()> afterUserCha
 void OptionBinder::bindTrackBar(Id id, HWND bar, HWND label, std::function<void(HWND)> resize) {
     m_label = label;
     m_resizeLabel = std::move(resize);
-    add(id, {bar, {}, [this, id, bar] {
-                 ::SendMessageW(bar, TBM_SETPOS, TRUE, m_options.value(id));
-             },
+    add(id, {bar,
+             {},
+             [this, id, bar] { ::SendMessageW(bar, TBM_SETPOS, TRUE, m_options.value(id)); },
              {}});
     showLabel();
 }

@@ -36,15 +36,14 @@ void TfrmSplash::create() {
 
     const Scale scale(screenDpi());
     // The picture is drawn when the window is first shown: most runs never show it.
-    m_handle = ::CreateWindowExW(0, kSplashClass, windowText(kSplashCaption).c_str(),
-                                 WS_POPUP | WS_SYSMENU, 0, 0, scale(kSplashClientSize.width),
-                                 scale(kSplashClientSize.height), m_owner, nullptr, m_instance,
-                                 this);
+    m_handle =
+        ::CreateWindowExW(0, kSplashClass, windowText(kSplashCaption).c_str(),
+                          WS_POPUP | WS_SYSMENU, 0, 0, scale(kSplashClientSize.width),
+                          scale(kSplashClientSize.height), m_owner, nullptr, m_instance, this);
     const RECT image = scale.rect(kImage1Bounds);
     m_image1 = ::CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, image.left,
                                  image.top, image.right - image.left, image.bottom - image.top,
-                                 m_handle, reinterpret_cast<HMENU>(kImage1Id), m_instance,
-                                 nullptr);
+                                 m_handle, reinterpret_cast<HMENU>(kImage1Id), m_instance, nullptr);
     ::SendMessageW(m_image1, kSetPicture, 0,
                    reinterpret_cast<LPARAM>(pictureBitmap(kSplashDrawing, scale.dpi())));
 }

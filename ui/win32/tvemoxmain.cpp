@@ -128,10 +128,10 @@ HWND TVemoxMain::create(const wchar_t* windowClass, const std::wstring& text, DW
                         const ControlRow& row, HWND parent, DWORD exStyle) {
     const RECT place = m_scale.rect(row.bounds);
     const HWND window = ::CreateWindowExW(
-        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-        place.right - place.left, place.bottom - place.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + rowIndex(row))),
-        m_instance, nullptr);
+        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + rowIndex(row))), m_instance,
+        nullptr);
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     m_controls[rowIndex(row)] = window;
     return window;
@@ -167,6 +167,7 @@ void TVemoxMain::buildControls() {
     m_directoryListBox = control("directoryListBox");
     m_driveComboBox = control("driveComboBox");
     m_lblNumberOfRoms = control("lblNumberOfRoms");
+    chainTabStops(kMainWindowName);
     m_folderOpen = pictureBitmap(kFolderOpenDrawing, m_scale.dpi());
     m_folderClosed = pictureBitmap(kFolderClosedDrawing, m_scale.dpi());
     makeLaunchHint();
@@ -175,17 +176,71 @@ void TVemoxMain::buildControls() {
 
 void TVemoxMain::buildChildren(std::string_view parent) {
     const HWND parentWindow = parent == kMainWindowName ? m_handle : control(parent);
-    // Created in their tab order, which is the order of dialog keyboard navigation; the controls
-    // that take no focus come last, which lays them beneath the others where they overlap.
-    for (const ControlRow* row : tabStopsOf(parent)) {
-        makeControl(*row, parentWindow, WS_TABSTOP);
-        if (row->kind == ControlKind::GroupBox) {
-            buildChildren(row->name);
+    std::vector<const ControlRow*> beneath;
+    for (const ControlRow& row : mainWindowControls()) {
+        if (row.parent != parent) {
+            continue;
+        }
+        makeControl(row, parentWindow, row.tabOrder == kNoTabStop ? 0 : WS_TABSTOP);
+        if (row.kind == ControlKind::GroupBox) {
+            buildChildren(row.name);
+        }
+        if (row.kind == ControlKind::Picture || row.kind == ControlKind::Label) {
+            beneath.push_back(&row);
+        } else {
+            // Where controls overlap, the later one in the table lies on top.
+            ::SetWindowPos(m_controls[rowIndex(row)], HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
-    for (const ControlRow& row : mainWindowControls()) {
-        if (row.parent == parent && row.tabOrder == kNoTabStop) {
-            makeControl(row, parentWindow, 0);
+    // Pictures and labels lie beneath the other controls, where they overlap by a pixel.
+    for (const ControlRow* row : beneath) {
+        ::SetWindowPos(m_controls[rowIndex(*row)], HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void TVemoxMain::chainTabStops(std::string_view parent) {
+    for (const ControlRow* row : tabStopsOf(parent)) {
+        if (row->kind == ControlKind::GroupBox) {
+            chainTabStops(row->name);
+        } else {
+            m_tabChain.push_back(m_controls[rowIndex(*row)]);
+        }
+    }
+}
+
+HWND TVemoxMain::tabStopOf(HWND entry) {
+    if (::GetDlgCtrlID(entry) < kFirstControlId || rowOf(entry)->kind != ControlKind::RadioGroup) {
+        return entry;
+    }
+    // A radio group is one stop: its checked button, else its first.
+    const HWND first = ::GetWindow(entry, GW_CHILD);
+    for (HWND button = first; button != nullptr; button = ::GetWindow(button, GW_HWNDNEXT)) {
+        if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            return button;
+        }
+    }
+    return first;
+}
+
+void TVemoxMain::moveFocus(bool forward) {
+    const HWND focus = ::GetFocus();
+    const auto count = static_cast<int>(m_tabChain.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        const HWND entry = m_tabChain[static_cast<std::size_t>(i)];
+        if (entry == focus || ::IsChild(entry, focus)) {
+            at = i;
+        }
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int next =
+            ((at < 0 && !forward ? count : at) + (forward ? step : -step) + count) % count;
+        const HWND entry = m_tabChain[static_cast<std::size_t>(next)];
+        if (::IsWindowEnabled(entry) && ::IsWindowVisible(entry)) {
+            ::SetFocus(tabStopOf(entry));
+            return;
         }
     }
 }
@@ -205,8 +260,8 @@ HWND TVemoxMain::makeControl(const ControlRow& row, HWND parent, DWORD tabStop) 
         // The height given is the dropped list's; the closed field keeps the table's height.
         const HWND list = create(windowClass, L"", style | tabStop, row, parent);
         const RECT place = m_scale.rect(row.bounds);
-        ::SetWindowPos(list, nullptr, 0, 0, place.right - place.left, m_scale(row.bounds.height * 10),
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(list, nullptr, 0, 0, place.right - place.left,
+                       m_scale(row.bounds.height * 10), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                        (place.bottom - place.top) - 6);
         if (row.kind == ControlKind::DriveList) {
@@ -271,12 +326,12 @@ void TVemoxMain::makeRadioButtons(const ControlRow& row, HWND group) {
     for (std::size_t i = 0; i < places.size(); ++i) {
         // One tab stop for the group; the arrow keys move between its buttons.
         const DWORD first = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
-        const int id = kFirstRadioId + kRadioIdStep * static_cast<int>(rowIndex(row)) +
-                       static_cast<int>(i);
+        const int id =
+            kFirstRadioId + kRadioIdStep * static_cast<int>(rowIndex(row)) + static_cast<int>(i);
         const HWND button = ::CreateWindowExW(
             0, WC_BUTTONW, windowText(choices[i]).c_str(),
-            WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | first, places[i].left, places[i].top,
-            places[i].width, places[i].height, group,
+            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_RADIOBUTTON | first, places[i].left,
+            places[i].top, places[i].width, places[i].height, group,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
         ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         buttons.push_back(button);
@@ -286,10 +341,10 @@ void TVemoxMain::makeRadioButtons(const ControlRow& row, HWND group) {
 
 void TVemoxMain::makeLaunchHint() {
     const HWND launch = control("btnLAUNCH");
-    const HWND tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_handle,
-                                       nullptr, m_instance, nullptr);
+    const HWND tip =
+        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                          WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, m_handle, nullptr, m_instance, nullptr);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -323,7 +378,8 @@ const ControlRow* TVemoxMain::rowOf(HWND window) const {
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         COMBOBOXINFO combo{};
         combo.cbSize = sizeof combo;
-        if (m_controls[i] != nullptr && (rows[i].kind == ControlKind::DriveList || rows[i].kind == ControlKind::DropDownList) &&
+        if (m_controls[i] != nullptr &&
+            (rows[i].kind == ControlKind::DriveList || rows[i].kind == ControlKind::DropDownList) &&
             ::GetComboBoxInfo(m_controls[i], &combo) && combo.hwndList == window) {
             return &rows[i];
         }
@@ -347,9 +403,8 @@ void TVemoxMain::FormCreate() {
     m_loadErrors = startRun(m_launcher, *m_iniFile);
     // Placed as if it measured the placement size, in the table's pixels.
     const int dpi = m_scale.dpi();
-    const Point place =
-        mainWindowPlacement({::MulDiv(::GetSystemMetrics(SM_CXSCREEN), 96, dpi),
-                             ::MulDiv(::GetSystemMetrics(SM_CYSCREEN), 96, dpi)});
+    const Point place = mainWindowPlacement({::MulDiv(::GetSystemMetrics(SM_CXSCREEN), 96, dpi),
+                                             ::MulDiv(::GetSystemMetrics(SM_CYSCREEN), 96, dpi)});
     ::SetWindowPos(m_handle, nullptr, m_scale(place.left), m_scale(place.top), 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     showBrowser(Read::Done);
@@ -391,6 +446,14 @@ int TVemoxMain::run() {
     MSG message;
     BOOL got = 0;
     while ((got = ::GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        // Tab follows the table's order; the system's dialog keys do the rest (the arrows in a
+        // radio group, Enter, Space).
+        if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+            ::IsChild(m_handle, message.hwnd) && ::GetKeyState(VK_CONTROL) >= 0 &&
+            ::GetKeyState(VK_MENU) >= 0) {
+            moveFocus(::GetKeyState(VK_SHIFT) >= 0);
+            continue;
+        }
         if (!::IsDialogMessageW(m_handle, &message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
@@ -418,8 +481,8 @@ void TVemoxMain::fileListBoxDblClick() {
 void TVemoxMain::btnVEMOXEXEClick() {
     std::wstring file(kPathBuffer, L'\0');
     // The last file chosen in this run, never the stored path.
-    m_lastChosenEmulator.copy(file.data(), std::min<std::size_t>(m_lastChosenEmulator.size(),
-                                                                 kPathBuffer - 1));
+    m_lastChosenEmulator.copy(file.data(),
+                              std::min<std::size_t>(m_lastChosenEmulator.size(), kPathBuffer - 1));
     const std::wstring title = L"Set Vemox Path";
     const std::wstring directory = widePath(m_launcher.files().directory());
     OPENFILENAMEW dlgOpen{};
@@ -501,8 +564,8 @@ void TVemoxMain::showFiles() {
 
 void TVemoxMain::showSelection() {
     // -1 selects nothing; a selection is scrolled into view.
-    ::SendMessageW(m_fileListBox, LB_SETCURSEL,
-                   static_cast<WPARAM>(m_launcher.files().selected()), 0);
+    ::SendMessageW(m_fileListBox, LB_SETCURSEL, static_cast<WPARAM>(m_launcher.files().selected()),
+                   0);
 }
 
 std::wstring TVemoxMain::launchPreview() const {
@@ -658,8 +721,8 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-        if (const LRESULT brush = colours(reinterpret_cast<HDC>(wParam),
-                                          reinterpret_cast<HWND>(lParam))) {
+        if (const LRESULT brush =
+                colours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
             return brush;
         }
         return ::DefWindowProcW(m_handle, message, wParam, lParam);
@@ -667,8 +730,8 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         const ControlRow& row =
             mainWindowControls()[static_cast<std::size_t>(item.CtlID - kFirstControlId)];
-        item.itemHeight = static_cast<UINT>(m_scale(
-            row.kind == ControlKind::FileList ? kFileEntryHeight : kDirectoryEntryHeight));
+        item.itemHeight = static_cast<UINT>(
+            m_scale(row.kind == ControlKind::FileList ? kFileEntryHeight : kDirectoryEntryHeight));
         return TRUE;
     }
     case WM_DRAWITEM:

@@ -64,9 +64,14 @@ private:
     LRESULT colours(HDC dc, HWND control);
     void drawListEntry(const DRAWITEMSTRUCT& item);
 
-    // Builds every control from the window's table, each parent's in its tab order.
+    // Builds every control from the window's table.
     void buildControls();
     void buildChildren(std::string_view parent);
+    // The focus chain: the parent's tab stops in their order, a group box's own inside it.
+    void chainTabStops(std::string_view parent);
+    // The control of a chain's entry that takes the focus.
+    HWND tabStopOf(HWND entry);
+    void moveFocus(bool forward);
     HWND makeControl(const ControlRow& row, HWND parent, DWORD tabStop);
     HWND create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
                 const ControlRow& row, HWND parent, DWORD exStyle = 0);
@@ -102,6 +107,7 @@ private:
     HBITMAP m_folderOpen = nullptr;
     HBITMAP m_folderClosed = nullptr;
     std::vector<HWND> m_controls; // by the row's place in the table
+    std::vector<HWND> m_tabChain;
     std::unique_ptr<OptionBinder> m_binder;
     std::unique_ptr<Settings> m_iniFile;
     std::vector<std::string> m_loadErrors;

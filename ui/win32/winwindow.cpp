@@ -33,9 +33,8 @@ void paintGroupBox(HWND box, HDC dc) {
     RECT client;
     ::GetClientRect(box, &client);
     const HWND top = topLevelOf(box);
-    auto* brush = reinterpret_cast<HBRUSH>(
-        ::SendMessageW(top, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                       reinterpret_cast<LPARAM>(box)));
+    auto* brush = reinterpret_cast<HBRUSH>(::SendMessageW(
+        top, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box)));
     ::FillRect(dc, &client, brush);
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0));
     const HGDIOBJ oldFont = ::SelectObject(dc, font);
@@ -107,9 +106,9 @@ PictureState& pictureState(HWND picture) {
 void paintPicture(HWND picture, HDC dc) {
     RECT client;
     ::GetClientRect(picture, &client);
-    auto* brush = reinterpret_cast<HBRUSH>(
-        ::SendMessageW(topLevelOf(picture), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                       reinterpret_cast<LPARAM>(picture)));
+    auto* brush = reinterpret_cast<HBRUSH>(::SendMessageW(topLevelOf(picture), WM_CTLCOLORSTATIC,
+                                                          reinterpret_cast<WPARAM>(dc),
+                                                          reinterpret_cast<LPARAM>(picture)));
     ::FillRect(dc, &client, brush);
     const HBITMAP bitmap = pictureState(picture).bitmap;
     if (bitmap == nullptr) {
@@ -120,8 +119,8 @@ void paintPicture(HWND picture, HDC dc) {
     const HDC source = ::CreateCompatibleDC(dc);
     const HGDIOBJ old = ::SelectObject(source, bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth,
-                 info.bmHeight, blend);
+    ::AlphaBlend(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
+                 blend);
     ::SelectObject(source, old);
     ::DeleteDC(source);
 }
