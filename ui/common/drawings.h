@@ -59,7 +59,7 @@ std::vector<BakedPicture> bakedPictures();
 std::string bakedFileName(std::string_view name, Size size, int ratio);
 
 // The name of a baked drawing among the Windows program's resources: "LOGO_2" for the logo at
-// ratio 2. It holds the same pixels as the baked file.
+// ratio 2. It holds the baked file's pixels run-length coded (picturecoding.h).
 std::string pictureResourceName(std::string_view name, int ratio);
 
 } // namespace vodavav

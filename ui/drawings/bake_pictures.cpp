@@ -6,11 +6,14 @@
 // program reads the files instead of drawing them.
 //
 // For the Qt program it lists them in OUT_DIR/baked.qrc under the prefix "/baked". With --windows
-// it writes what the Windows program carries in its resources: the drawings (their pixels in the
-// byte order of a 32-bit DIB), the program's icon as OUT_DIR/icon.ico, and OUT_DIR/pictures.rc,
-// which names them for the resource compiler.
+// it writes what the Windows program carries in its resources: the drawings run-length coded
+// (picturecoding.h; the baked file's name with ".rle" added), the program's icon as
+// OUT_DIR/icon.ico, and OUT_DIR/pictures.rc, which names them for the resource compiler; and, for
+// the tests to compare the program's bitmaps with, the drawings' pixels in the byte order of a
+// 32-bit DIB.
 #include "drawings.h"
 #include "drawpicture.h"
+#include "picturecoding.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,7 +23,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,10 +163,18 @@ void bakeForWindows(const QDir& svgDir, const QDir& outDir) {
     for (const vodavav::Drawing& drawing : vodavav::kDrawings) {
         for (const int ratio : vodavav::kBakedRatios) {
             const std::string name = vodavav::bakedFileName(drawing.name, drawing.size, ratio);
-            writeFile(outDir, QString::fromStdString(name),
-                      dibPixels(draw(svgDir, drawing.name, drawing.size, ratio), false));
+            const std::string codedName = name + ".rle";
+            const QImage image = draw(svgDir, drawing.name, drawing.size, ratio);
+            writeFile(outDir, QString::fromStdString(name), dibPixels(image, false));
+            // A 32-bit image has no padding between its rows.
+            const std::vector<std::uint8_t> coded = vodavav::encodePicture(
+                std::span(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                          static_cast<std::size_t>(image.width()) * image.height()));
+            writeFile(outDir, QString::fromStdString(codedName),
+                      QByteArray(reinterpret_cast<const char*>(coded.data()),
+                                 static_cast<qsizetype>(coded.size())));
             script += QByteArray::fromStdString(vodavav::pictureResourceName(drawing.name, ratio)) +
-                      " RCDATA \"" + QByteArray::fromStdString(name) + "\"\n";
+                      " RCDATA \"" + QByteArray::fromStdString(codedName) + "\"\n";
         }
     }
     writeFile(outDir, QStringLiteral("pictures.rc"), script);

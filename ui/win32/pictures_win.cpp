@@ -1,12 +1,11 @@
 #include "pictures_win.h"
 
+#include "picturecoding.h"
 #include "resample.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,31 +20,30 @@ int scaledSide(int side, int dpi) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(side) * dpi / kPlainDpi)));
 }
 
-// The pixels of the drawing baked at `ratio`, as the resources hold them: copied out, since the
-// resource data need not be aligned for 32-bit reads. Nothing when the resource is missing or
-// not of the drawing's size.
-std::optional<std::vector<std::uint32_t>> bakedPixels(const Drawing& drawing, int ratio) {
+// Decodes the drawing baked at `ratio` from the program's resources into `pixels`, its baked
+// size: false when the resource is missing or does not code a picture of that size.
+bool decodeBaked(const Drawing& drawing, int ratio, std::span<std::uint32_t> pixels) {
     const HMODULE module = ::GetModuleHandleW(nullptr);
     const std::string name = pictureResourceName(drawing.name, ratio);
     const std::wstring wideName(name.begin(), name.end());
     // RT_RCDATA, spelt for the W function whatever UNICODE says.
     const HRSRC resource = ::FindResourceW(module, wideName.c_str(), MAKEINTRESOURCEW(10));
     if (resource == nullptr) {
-        return std::nullopt;
+        return false;
     }
     const HGLOBAL loaded = ::LoadResource(module, resource);
     const void* data = loaded == nullptr ? nullptr : ::LockResource(loaded);
-    const std::size_t count = static_cast<std::size_t>(drawing.size.width) * ratio *
-                              static_cast<std::size_t>(drawing.size.height) * ratio;
-    if (data == nullptr || ::SizeofResource(module, resource) != count * 4) {
-        return std::nullopt;
+    if (data == nullptr) {
+        return false;
     }
-    std::vector<std::uint32_t> pixels(count);
-    std::memcpy(pixels.data(), data, count * 4);
-    return pixels;
+    return decodePicture(
+        std::span(static_cast<const std::uint8_t*>(data), ::SizeofResource(module, resource)),
+        pixels);
 }
 
-HBITMAP dibSection(Size size, std::span<const std::uint32_t> pixels) {
+// A 32-bit top-down DIB section of `size` whose pixels `fill` writes into the section's own
+// memory; null when the system has no room for it or `fill` fails.
+template <typename Fill> HBITMAP dibSection(Size size, Fill fill) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = size.width;
@@ -55,8 +53,15 @@ HBITMAP dibSection(Size size, std::span<const std::uint32_t> pixels) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     const HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        std::memcpy(bits, pixels.data(), pixels.size_bytes());
+    if (bitmap == nullptr) {
+        return nullptr;
+    }
+    // Rows of 32-bit pixels need no padding, and the section is aligned for them.
+    const std::span pixels(static_cast<std::uint32_t*>(bits),
+                           static_cast<std::size_t>(size.width) * size.height);
+    if (!fill(pixels)) {
+        ::DeleteObject(bitmap);
+        return nullptr;
     }
     return bitmap;
 }
@@ -77,15 +82,21 @@ HBITMAP pictureBitmap(const Drawing& drawing, int dpi) {
             break;
         }
     }
-    const std::optional<std::vector<std::uint32_t>> pixels = bakedPixels(drawing, ratio);
-    if (!pixels) {
-        return nullptr;
-    }
     if (dpi == ratio * kPlainDpi) {
-        return dibSection(size, *pixels);
+        return dibSection(size, [&](std::span<std::uint32_t> pixels) {
+            return decodeBaked(drawing, ratio, pixels);
+        });
     }
     const Size baked{drawing.size.width * ratio, drawing.size.height * ratio};
-    return dibSection(size, resampleArea(*pixels, baked, size));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(baked.width) * baked.height);
+    if (!decodeBaked(drawing, ratio, pixels)) {
+        return nullptr;
+    }
+    const std::vector<std::uint32_t> scaled = resampleArea(pixels, baked, size);
+    return dibSection(size, [&](std::span<std::uint32_t> bits) {
+        std::ranges::copy(scaled, bits.begin());
+        return true;
+    });
 }
 
 HICON programIcon(int side) {
