@@ -8,7 +8,6 @@
 #include <windows.h>
 
 // After windows.h, which it needs.
-#include <shellapi.h>
 
 namespace vodavav {
 
@@ -140,31 +139,10 @@ std::string WindowsPlatform::programPath() {
     }
 }
 
-struct LocalFreer {
-    void operator()(wchar_t** p) const { ::LocalFree(p); }
-};
-
 } // namespace
 
 std::unique_ptr<Platform> makeSystemPlatform() {
     return std::make_unique<WindowsPlatform>();
-}
-
-// The command line as the system holds it, in UTF-16: argv would have it in the ANSI code page,
-// which cannot hold every name.
-std::vector<std::string> programArguments(int argc, char** argv) {
-    int count = 0;
-    const std::unique_ptr<wchar_t*, LocalFreer> wide(
-        ::CommandLineToArgvW(::GetCommandLineW(), &count));
-    std::vector<std::string> arguments;
-    if (!wide) {
-        arguments.assign(argv, argv + argc);
-        return arguments;
-    }
-    for (int i = 0; i < count; ++i) {
-        arguments.push_back(utf8Text(wide.get()[i]));
-    }
-    return arguments;
 }
 
 } // namespace vodavav

@@ -31,6 +31,19 @@ constexpr UINT kFormActivate = WM_APP + 10;
 // The longest path the open dialog hands back.
 constexpr DWORD kPathBuffer = 32768;
 
+// The system's open dialog. Its library is loaded when first asked for: it brings the shell's
+// libraries, which would hold up the window's first paint.
+using OpenDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
+OpenDialog openFileDialog() {
+    static const OpenDialog dialog = [] {
+        const HMODULE library = ::LoadLibraryW(L"comdlg32.dll");
+        return library != nullptr ? reinterpret_cast<OpenDialog>(reinterpret_cast<void (*)()>(
+                                        ::GetProcAddress(library, "GetOpenFileNameW")))
+                                  : nullptr;
+    }();
+    return dialog;
+}
+
 std::size_t rowIndex(const ControlRow& row) {
     return static_cast<std::size_t>(&row - mainWindowControls().data());
 }
@@ -479,6 +492,12 @@ void TVemoxMain::fileListBoxDblClick() {
 }
 
 void TVemoxMain::btnVEMOXEXEClick() {
+    const OpenDialog dialog = openFileDialog();
+    if (dialog == nullptr) {
+        m_messages.error("Unable to show the open dialog: comdlg32.dll could not be loaded. Repair "
+                         "the Windows installation, or set VemoxPath in the settings file.");
+        return;
+    }
     std::wstring file(kPathBuffer, L'\0');
     // The last file chosen in this run, never the stored path.
     m_lastChosenEmulator.copy(file.data(),
@@ -494,7 +513,7 @@ void TVemoxMain::btnVEMOXEXEClick() {
     dlgOpen.lpstrInitialDir = m_lastChosenEmulator.empty() ? directory.c_str() : nullptr;
     dlgOpen.lpstrTitle = title.c_str();
     dlgOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (::GetOpenFileNameW(&dlgOpen)) {
+    if (dialog(&dlgOpen)) {
         m_lastChosenEmulator = file.c_str();
         m_launcher.setEmuPath(utf8Path(m_lastChosenEmulator));
     }
