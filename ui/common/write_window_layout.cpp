@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,13 +27,23 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
+// Built piece by piece: MinGW's GCC 12 warns falsely on a literal + std::string.
+std::string numbers(std::initializer_list<int> values) {
+    std::string out = "[";
+    for (const int value : values) {
+        out += out.size() > 1 ? ", " : "";
+        out += std::to_string(value);
+    }
+    out += "]";
+    return out;
+}
+
 std::string size(Size s) {
-    return "[" + std::to_string(s.width) + ", " + std::to_string(s.height) + "]";
+    return numbers({s.width, s.height});
 }
 
 std::string rect(Rect r) {
-    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.width) + ", " + std::to_string(r.height) + "]";
+    return numbers({r.left, r.top, r.width, r.height});
 }
 
 std::string layout() {
