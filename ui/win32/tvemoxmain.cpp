@@ -459,20 +459,24 @@ int TVemoxMain::run() {
     MSG message;
     BOOL got = 0;
     while ((got = ::GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        // Tab follows the table's order; the system's dialog keys do the rest (the arrows in a
-        // radio group, Enter, Space).
-        if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
-            ::IsChild(m_handle, message.hwnd) && ::GetKeyState(VK_CONTROL) >= 0 &&
-            ::GetKeyState(VK_MENU) >= 0) {
-            moveFocus(::GetKeyState(VK_SHIFT) >= 0);
-            continue;
-        }
-        if (!::IsDialogMessageW(m_handle, &message)) {
+        if (!keyboardNavigation(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
     }
     return got == 0 ? static_cast<int>(message.wParam) : 1;
+}
+
+bool TVemoxMain::keyboardNavigation(MSG& message) {
+    // Tab follows the table's order; the system's dialog keys do the rest (the arrows in a radio
+    // group, Enter, Space).
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+        ::IsChild(m_handle, message.hwnd) && ::GetKeyState(VK_CONTROL) >= 0 &&
+        ::GetKeyState(VK_MENU) >= 0) {
+        moveFocus(::GetKeyState(VK_SHIFT) >= 0);
+        return true;
+    }
+    return ::IsDialogMessageW(m_handle, &message) != FALSE;
 }
 
 void TVemoxMain::close() {

@@ -35,6 +35,8 @@ public:
     TVemoxMain& operator=(const TVemoxMain&) = delete;
 
     HWND handle() const { return m_handle; }
+    // The control of the table's row of that name.
+    HWND control(std::string_view name) const;
 
     // Loads the settings, prepares the list and selects the last ROM (the core's start of a run),
     // and places the window.
@@ -55,6 +57,8 @@ public:
 
     // Shows the window with the focus in the file list, and runs its messages until the run ends.
     int run();
+    // Tab, Shift+Tab and the system's dialog keys: true when the message was one of them.
+    bool keyboardNavigation(MSG& message);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,7 +81,6 @@ private:
                 const ControlRow& row, HWND parent, DWORD exStyle = 0);
     void makeRadioButtons(const ControlRow& row, HWND group);
     void makeLaunchHint();
-    HWND control(std::string_view name) const;
     const ControlRow* rowOf(HWND control) const;
     // Fits a label to its text, from its place.
     void fitLabel(HWND label);
