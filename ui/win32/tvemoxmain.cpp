@@ -277,6 +277,10 @@ HWND TVemoxMain::makeControl(const ControlRow& row, HWND parent, DWORD tabStop) 
                        m_scale(row.bounds.height * 10), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                        (place.bottom - place.top) - 6);
+        if (row.colours == Colours::List) {
+            // The file browser's drop-down lists are flat: a plain field of their colour.
+            makeFlat(list, colourRef(kListColour));
+        }
         if (row.kind == ControlKind::DriveList) {
             std::vector<std::string> roots;
             for (const Volume& volume : m_platform.volumes()) {
@@ -608,8 +612,15 @@ void TVemoxMain::drawListEntry(const DRAWITEMSTRUCT& item) {
         return;
     }
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    ::FillRect(item.hDC, &item.rcItem,
-               selected ? ::GetSysColorBrush(COLOR_HIGHLIGHT) : m_listBrush);
+    // A folder's entry is marked from its indent on, the file list's whole.
+    RECT marked = item.rcItem;
+    if (item.hwndItem == m_directoryListBox && item.itemID < m_folders.entries.size()) {
+        marked.left += m_scale(m_folders.entries[item.itemID].level * kFolderIndentStep);
+    }
+    ::FillRect(item.hDC, &item.rcItem, m_listBrush);
+    if (selected) {
+        ::FillRect(item.hDC, &marked, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
     ::SetBkMode(item.hDC, TRANSPARENT);
     ::SetTextColor(item.hDC, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(255, 255, 255));
     RECT text = item.rcItem;
@@ -637,7 +648,7 @@ void TVemoxMain::drawListEntry(const DRAWITEMSTRUCT& item) {
     ::DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if ((item.itemState & ODS_FOCUS) != 0) {
-        ::DrawFocusRect(item.hDC, &item.rcItem);
+        ::DrawFocusRect(item.hDC, &marked);
     }
 }
 

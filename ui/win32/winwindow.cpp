@@ -2,6 +2,7 @@
 
 #include "wintext.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 namespace vodavav {
@@ -189,6 +190,26 @@ LRESULT CALLBACK pictureProc(HWND picture, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// The system draws a drop-down list's edge inside its client area, two pixels wide, with each
+// paint of the list.
+LRESULT CALLBACK flatListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR field) {
+    const LRESULT result = ::DefSubclassProc(list, message, wParam, lParam);
+    if (message == WM_PAINT) {
+        const HDC dc = ::GetDC(list);
+        const HBRUSH brush = ::CreateSolidBrush(static_cast<COLORREF>(field));
+        RECT edge;
+        ::GetClientRect(list, &edge);
+        for (int ring = 0; ring < 2; ++ring) {
+            ::FrameRect(dc, &edge, brush);
+            ::InflateRect(&edge, -1, -1);
+        }
+        ::DeleteObject(brush);
+        ::ReleaseDC(list, dc);
+    }
+    return result;
+}
+
 } // namespace
 
 RECT Scale::rect(Rect r) const {
@@ -244,6 +265,10 @@ void registerWindowClasses(HINSTANCE instance) {
     picture.hInstance = instance;
     picture.lpszClassName = kPictureClass;
     ::RegisterClassW(&picture);
+}
+
+void makeFlat(HWND list, COLORREF field) {
+    ::SetWindowSubclass(list, flatListProc, 1, field);
 }
 
 HWND topLevelOf(HWND control) {

@@ -49,6 +49,9 @@ inline constexpr WORD kPictureClicked = BN_CLICKED;
 inline constexpr UINT kSetPicture = WM_APP + 1;
 void registerWindowClasses(HINSTANCE instance);
 
+// Draws a drop-down list flat: its sunken edge painted over in the colour of its field.
+void makeFlat(HWND list, COLORREF field);
+
 // The top-level window a control is in.
 HWND topLevelOf(HWND control);
 
