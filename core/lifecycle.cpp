@@ -1,7 +1,10 @@
 #include "lifecycle.h"
 
 #include "launcher.h"
+#include "platform.h"
 #include "settings.h"
+
+#include <utility>
 
 namespace vodavav {
 
@@ -23,6 +26,39 @@ std::optional<std::string> endRun(const Launcher& launcher, Settings& iniFile) {
         return std::string(e.what()) + ".";
     }
     return std::nullopt;
+}
+
+WindowRun::WindowRun(Launcher& launcher, Platform& platform, Messages& messages)
+    : m_launcher(launcher), m_platform(platform), m_messages(messages) {}
+
+WindowRun::~WindowRun() = default;
+
+void WindowRun::create() {
+    m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
+    m_loadErrors = startRun(m_launcher, *m_iniFile);
+}
+
+bool WindowRun::activate() {
+    if (m_activated) {
+        return false;
+    }
+    m_activated = true;
+    const std::vector<std::string> errors = std::exchange(m_loadErrors, {});
+    for (const std::string& error : errors) {
+        m_messages.error(error);
+    }
+    return !errors.empty();
+}
+
+void WindowRun::destroy() {
+    if (!m_iniFile) {
+        return;
+    }
+    // Released whatever the save meets: there is exactly one save per run.
+    const std::unique_ptr<Settings> iniFile = std::move(m_iniFile);
+    if (const std::optional<std::string> error = endRun(m_launcher, *iniFile)) {
+        m_messages.error(*error);
+    }
 }
 
 } // namespace vodavav

@@ -1,3 +1,5 @@
+#include "fakes.h"
+#include "files.h"
 #include "launcher.h"
 #include "lifecycle.h"
 #include "settings.h"
@@ -80,6 +82,49 @@ TEST_F(Lifecycle, EndSavesOnceOrTellsWhyItCouldNot) {
     const std::string nowhere = dir / "no such directory" + "/vodavav.ini";
     Settings unwritable(nowhere);
     EXPECT_EQ(endRun(launcher, unwritable), "Unable to write to " + nowhere + ".");
+}
+
+// A window's run: its settings file is the program's, the load's errors are told at the first
+// activation only, and the end saves once, telling of a failure.
+TEST_F(Lifecycle, AWindowsRunTellsTheLoadsErrorsOnceAndSavesOnce) {
+    test::FakePlatform platform(dir / "vodavav.exe");
+    test::FakeMessages messages;
+    settingsWith("RomDirectory=" + dir / "gone" + "\n");
+    Launcher launcher(roms);
+    WindowRun run(launcher, platform, messages);
+    run.destroy(); // never created: nothing to save
+    EXPECT_EQ(test::contentOf(dir / "vodavav.ini"),
+              "[DezovESettings]\nRomDirectory=" + dir / "gone" + "\n");
+
+    run.create();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(run.activated());
+    EXPECT_TRUE(run.activate());
+    EXPECT_TRUE(run.activated());
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_NE(messages.errors().front().find(dir / "gone"), std::string::npos);
+    EXPECT_FALSE(run.activate());
+    EXPECT_EQ(messages.errors().size(), 1u);
+
+    run.destroy();
+    const std::string saved = test::contentOf(dir / "vodavav.ini");
+    EXPECT_NE(saved.find("[VideoSettings]"), std::string::npos);
+    test::writeFile(dir / "vodavav.ini", "changed since");
+    run.destroy();
+    EXPECT_EQ(test::contentOf(dir / "vodavav.ini"), "changed since");
+    EXPECT_EQ(messages.errors().size(), 1u);
+}
+
+TEST_F(Lifecycle, AWindowsRunTellsWhyItsSaveFailed) {
+    test::FakePlatform platform(dir / "no such directory" + "/vodavav.exe");
+    test::FakeMessages messages;
+    Launcher launcher(roms);
+    WindowRun run(launcher, platform, messages);
+    run.create();
+    run.destroy();
+    EXPECT_EQ(messages.errors(),
+              (std::vector<std::string>{"Unable to write to " + dir / "no such directory" +
+                                        "/vodavav.ini."}));
 }
 
 } // namespace

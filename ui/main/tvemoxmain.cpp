@@ -13,7 +13,6 @@
 #include "platform.h"
 #include "qtconvert.h"
 #include "radiogroup.h"
-#include "settings.h"
 #include "taskbar.h"
 #include "tfrmsplash.h"
 #include "windowlayout.h"
@@ -71,7 +70,8 @@ std::vector<std::string> volumeRoots(const std::vector<Volume>& volumes) {
 TVemoxMain::TVemoxMain(Launcher& launcher, Platform& platform, Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_launcher(launcher),
       m_platform(platform), m_messages(messages),
-      m_binder(std::make_unique<OptionBinder>(launcher.options())) {
+      m_binder(std::make_unique<OptionBinder>(launcher.options())),
+      m_run(launcher, platform, messages) {
     setObjectName(qtext(kMainWindowName));
     setWindowTitle(qtext(kMainWindowCaption));
     setFixedSize(qsize(kMainClientSize));
@@ -253,23 +253,17 @@ void TVemoxMain::chainTabStops(std::string_view parent, std::vector<QWidget*>& c
 }
 
 void TVemoxMain::FormCreate() {
-    m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
-    m_fileModel->change([this] { m_loadErrors = startRun(m_launcher, *m_iniFile); });
+    m_fileModel->change([this] { m_run.create(); });
     const Point place = mainWindowPlacement({screen()->size().width(), screen()->size().height()});
     move(place.left, place.top);
     showBrowser(Read::Done);
 }
 
 void TVemoxMain::FormActivate() {
-    if (m_activated) {
+    if (m_run.activated()) {
         return;
     }
-    m_activated = true;
-    const std::vector<std::string> errors = std::exchange(m_loadErrors, {});
-    for (const std::string& error : errors) {
-        m_messages.error(error);
-    }
-    if (!errors.empty()) {
+    if (m_run.activate()) {
         activateWindow();
     }
     if (m_launcher.splashScreen() == 1) {
@@ -279,14 +273,7 @@ void TVemoxMain::FormActivate() {
 
 void TVemoxMain::FormDestroy() {
     hide();
-    if (!m_iniFile) {
-        return;
-    }
-    // Released whatever the save meets: there is exactly one save per run.
-    const std::unique_ptr<Settings> iniFile = std::move(m_iniFile);
-    if (const std::optional<std::string> error = endRun(m_launcher, *iniFile)) {
-        m_messages.error(*error);
-    }
+    m_run.destroy();
 }
 
 void TVemoxMain::btnLAUNCHClick() {
@@ -409,7 +396,7 @@ void TVemoxMain::setVisible(bool visible) {
         activateWindow();
         // Window managers that give no focus by themselves never activate the window: the first
         // show stands in for the first activation then.
-        if (!m_activated) {
+        if (!m_run.activated()) {
             QTimer::singleShot(0, this, &TVemoxMain::FormActivate);
         }
     }
@@ -420,7 +407,7 @@ bool TVemoxMain::event(QEvent* event) {
         // The window moved to a screen of another density: the strike font suits ratio 1 only.
         setFont(windowFont(devicePixelRatioF()));
     }
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
+    if (event->type() == QEvent::WindowActivate && !m_run.activated()) {
         // Out of the event's handling: the splash runs its own modal loop.
         QTimer::singleShot(0, this, &TVemoxMain::FormActivate);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lifecycle.h"
 #include "options.h"
 #include "qtconvert.h"
 
@@ -30,7 +31,6 @@ class Messages;
 class OptionBinder;
 class PictureButton;
 class Platform;
-class Settings;
 class TfrmSplash;
 struct ControlRow;
 
@@ -98,10 +98,8 @@ private:
     Launcher& m_launcher;
     Platform& m_platform;
     Messages& m_messages;
-    std::unique_ptr<Settings> m_iniFile;
     std::unique_ptr<OptionBinder> m_binder;
-    std::vector<std::string> m_loadErrors;
-    bool m_activated = false;
+    WindowRun m_run;
     QString m_lastChosenEmulator;
 
     FileListModel* m_fileModel = nullptr;

@@ -5,7 +5,6 @@
 #include "optionbinder.h"
 #include "pictures_win.h"
 #include "platform.h"
-#include "settings.h"
 #include "tfrmsplash.h"
 #include "windowlayout.h"
 #include "wintext.h"
@@ -105,7 +104,8 @@ TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platf
                        Messages& messages)
     : m_instance(instance), m_owner(owner), m_launcher(launcher), m_platform(platform),
       m_messages(messages), m_scale(screenDpi()),
-      m_binder(std::make_unique<OptionBinder>(launcher.options())), m_drives({}) {
+      m_binder(std::make_unique<OptionBinder>(launcher.options())),
+      m_run(launcher, platform, messages), m_drives({}) {
     registerWindowClasses(instance);
     WNDCLASSW mainClass{};
     mainClass.lpfnWndProc = windowProc;
@@ -416,8 +416,7 @@ void TVemoxMain::fitLabel(HWND label) {
 }
 
 void TVemoxMain::FormCreate() {
-    m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
-    m_loadErrors = startRun(m_launcher, *m_iniFile);
+    m_run.create();
     // Placed as if it measured the placement size, in the table's pixels.
     const int dpi = m_scale.dpi();
     const Point place = mainWindowPlacement({::MulDiv(::GetSystemMetrics(SM_CXSCREEN), 96, dpi),
@@ -428,14 +427,10 @@ void TVemoxMain::FormCreate() {
 }
 
 void TVemoxMain::FormActivate() {
-    if (m_activated) {
+    if (m_run.activated()) {
         return;
     }
-    m_activated = true;
-    const std::vector<std::string> errors = std::exchange(m_loadErrors, {});
-    for (const std::string& error : errors) {
-        m_messages.error(error);
-    }
+    m_run.activate();
     if (m_launcher.splashScreen() == 1) {
         showSplash();
     }
@@ -443,14 +438,7 @@ void TVemoxMain::FormActivate() {
 
 void TVemoxMain::FormDestroy() {
     ::ShowWindow(m_handle, SW_HIDE);
-    if (!m_iniFile) {
-        return;
-    }
-    // Released whatever the save meets: there is exactly one save per run.
-    const std::unique_ptr<Settings> iniFile = std::move(m_iniFile);
-    if (const std::optional<std::string> error = endRun(m_launcher, *iniFile)) {
-        m_messages.error(*error);
-    }
+    m_run.destroy();
 }
 
 int TVemoxMain::run() {
@@ -778,7 +766,7 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_focus = focus != nullptr && ::IsChild(m_handle, focus) ? focus : m_fileListBox;
         } else {
             ::SetFocus(m_focus != nullptr ? m_focus : m_fileListBox);
-            if (!m_activated) {
+            if (!m_run.activated()) {
                 ::PostMessageW(m_handle, kFormActivate, 0, 0);
             }
         }

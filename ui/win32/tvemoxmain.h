@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser.h"
+#include "lifecycle.h"
 #include "options.h"
 #include "winwindow.h"
 
@@ -16,7 +17,6 @@ class Launcher;
 class Messages;
 class OptionBinder;
 class Platform;
-class Settings;
 class TfrmSplash;
 struct ControlRow;
 
@@ -112,9 +112,7 @@ private:
     std::vector<HWND> m_controls; // by the row's place in the table
     std::vector<HWND> m_tabChain;
     std::unique_ptr<OptionBinder> m_binder;
-    std::unique_ptr<Settings> m_iniFile;
-    std::vector<std::string> m_loadErrors;
-    bool m_activated = false;
+    WindowRun m_run;
     HWND m_focus = nullptr;
     std::wstring m_lastChosenEmulator;
     std::wstring m_launchHint;
