@@ -6,6 +6,7 @@
 #include "romfilter.h"
 #include "settings.h"
 #include "systemplatform.h"
+#include "utf8path.h"
 
 #include <filesystem>
 #include <iostream>
@@ -18,19 +19,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using vodavav::pathOf;
+using vodavav::textOf;
 
 namespace {
-
-// Paths are UTF-8 text in the launcher; the standard library's paths take them as such only
-// through char8_t.
-fs::path pathOf(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string textOf(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 constexpr std::string_view kProgram = "vodavav-launch";
 

@@ -3,6 +3,7 @@
 #include "filelist.h"
 #include "systemfiles.h"
 #include "text.h"
+#include "utf8path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,17 +14,6 @@ namespace fs = std::filesystem;
 namespace vodavav {
 
 namespace {
-
-// Paths are UTF-8 text here; the standard library's paths take them as such only through
-// char8_t (on Windows a char string would be read in the ANSI code page).
-fs::path pathOf(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string textOf(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // The directory as the list shows it: absolute, with "." and ".." taken out of the text.
 fs::path shownPath(const std::string& directory) {
