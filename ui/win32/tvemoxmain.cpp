@@ -19,11 +19,6 @@ namespace vodavav {
 namespace {
 
 constexpr wchar_t kMainClass[] = L"TVemoxMain";
-// Controls take the ids from here on, in the table's order; a radio group's buttons take
-// kFirstRadioId + kRadioIdStep × (the group's place in the table) + the choice.
-constexpr int kFirstControlId = 100;
-constexpr int kFirstRadioId = 1000;
-constexpr int kRadioIdStep = 16;
 // The first activation is handled out of the activation's own message: the splash runs a
 // message loop of its own.
 constexpr UINT kFormActivate = WM_APP + 10;
@@ -43,67 +38,13 @@ OpenDialog openFileDialog() {
     return dialog;
 }
 
-std::size_t rowIndex(const ControlRow& row) {
-    return static_cast<std::size_t>(&row - mainWindowControls().data());
-}
-
-DWORD styleOf(const ControlRow& row) {
-    switch (row.kind) {
-    case ControlKind::Picture:
-        return 0;
-    case ControlKind::DriveList:
-    case ControlKind::DropDownList:
-        return CBS_DROPDOWNLIST | WS_VSCROLL;
-    case ControlKind::DirectoryList:
-    case ControlKind::FileList:
-        // The entries are drawn from the launcher's lists, which the list box does not copy: a
-        // folder of 100,000 files costs one count.
-        return LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-    case ControlKind::Label:
-        return SS_LEFT | SS_NOPREFIX;
-    case ControlKind::GroupBox:
-    case ControlKind::RadioGroup:
-        return 0;
-    case ControlKind::CheckBox:
-        return BS_CHECKBOX;
-    case ControlKind::TrackBar:
-        return TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS;
-    case ControlKind::PushButton:
-        return BS_PUSHBUTTON;
-    }
-    return 0;
-}
-
-const wchar_t* classOf(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Picture:
-        return kPictureClass;
-    case ControlKind::DriveList:
-    case ControlKind::DropDownList:
-        return WC_COMBOBOXW;
-    case ControlKind::DirectoryList:
-    case ControlKind::FileList:
-        return WC_LISTBOXW;
-    case ControlKind::Label:
-        return WC_STATICW;
-    case ControlKind::GroupBox:
-    case ControlKind::RadioGroup:
-        return kGroupBoxClass;
-    case ControlKind::CheckBox:
-    case ControlKind::PushButton:
-        return WC_BUTTONW;
-    case ControlKind::TrackBar:
-        return TRACKBAR_CLASSW;
-    }
-    return WC_STATICW;
-}
-
 } // namespace
 
 TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platform& platform,
                        Messages& messages)
     : m_instance(instance), m_owner(owner), m_launcher(launcher), m_platform(platform),
-      m_messages(messages), m_scale(screenDpi()),
+      m_messages(messages), m_scale(screenDpi()), m_font(createWindowFont(m_scale)),
+      m_controls(instance, m_scale, m_font),
       m_binder(std::make_unique<OptionBinder>(launcher.options())),
       m_run(launcher, platform, messages), m_drives({}) {
     registerWindowClasses(instance);
@@ -115,7 +56,6 @@ TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platf
     mainClass.lpszClassName = kMainClass;
     ::RegisterClassW(&mainClass);
 
-    m_font = createWindowFont(m_scale);
     m_windowBrush = ::CreateSolidBrush(colourRef(kWindowColour));
     m_listBrush = ::CreateSolidBrush(colourRef(kListColour));
     // Frameless; its client area is the whole window.
@@ -124,6 +64,10 @@ TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platf
                       m_scale(kMainClientSize.height), owner, nullptr, instance, this);
     buildControls();
     m_frmSplash = std::make_unique<TfrmSplash>(instance, m_handle);
+}
+
+HWND TVemoxMain::control(std::string_view name) const {
+    return m_controls.control(name);
 }
 
 TVemoxMain::~TVemoxMain() {
@@ -137,27 +81,21 @@ TVemoxMain::~TVemoxMain() {
     ::DeleteObject(m_listBrush);
 }
 
-HWND TVemoxMain::create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
-                        const ControlRow& row, HWND parent, DWORD exStyle) {
-    const RECT place = m_scale.rect(row.bounds);
-    const HWND window = ::CreateWindowExW(
-        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + rowIndex(row))), m_instance,
-        nullptr);
-    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    m_controls[rowIndex(row)] = window;
-    return window;
-}
-
 void TVemoxMain::buildControls() {
-    m_controls.assign(mainWindowControls().size(), nullptr);
-    buildChildren(kMainWindowName);
+    std::vector<Volume> volumes = m_platform.volumes();
+    std::vector<std::string> roots;
+    for (const Volume& volume : volumes) {
+        roots.push_back(volume.root);
+    }
+    m_drives = DriveChoice(std::move(roots));
+    m_controls.build(m_handle, std::move(volumes));
 
     for (const ControlRow& row : mainWindowControls()) {
-        const HWND window = m_controls[rowIndex(row)];
+        const HWND window = control(row.name);
         if (row.option && row.kind == ControlKind::CheckBox) {
             m_binder->bindCheckBox(*row.option, window);
+        } else if (row.option && row.kind == ControlKind::RadioGroup) {
+            m_binder->bindRadioGroup(*row.option, window, WindowControls::buttonsOf(window));
         } else if (row.option && row.kind == ControlKind::DropDownList) {
             std::function<void()> afterUserChange;
             if (row.option == Id::cbFilter) {
@@ -169,191 +107,21 @@ void TVemoxMain::buildControls() {
             HWND label = nullptr;
             for (const ControlRow& other : mainWindowControls()) {
                 if (other.kind == ControlKind::Label && other.option == row.option) {
-                    label = m_controls[rowIndex(other)];
+                    label = control(other.name);
                 }
             }
             m_binder->bindTrackBar(*row.option, window, label,
-                                   [this](HWND shown) { fitLabel(shown); });
+                                   [this](HWND shown) { m_controls.fitLabel(shown); });
         }
     }
     m_fileListBox = control("fileListBox");
     m_directoryListBox = control("directoryListBox");
     m_driveComboBox = control("driveComboBox");
     m_lblNumberOfRoms = control("lblNumberOfRoms");
-    chainTabStops(kMainWindowName);
     m_folderOpen = pictureBitmap(kFolderOpenDrawing, m_scale.dpi());
     m_folderClosed = pictureBitmap(kFolderClosedDrawing, m_scale.dpi());
     makeLaunchHint();
     showBrowser(Read::Done);
-}
-
-void TVemoxMain::buildChildren(std::string_view parent) {
-    const HWND parentWindow = parent == kMainWindowName ? m_handle : control(parent);
-    std::vector<const ControlRow*> beneath;
-    for (const ControlRow& row : mainWindowControls()) {
-        if (row.parent != parent) {
-            continue;
-        }
-        makeControl(row, parentWindow, row.tabOrder == kNoTabStop ? 0 : WS_TABSTOP);
-        if (row.kind == ControlKind::GroupBox) {
-            buildChildren(row.name);
-        }
-        if (row.kind == ControlKind::Picture || row.kind == ControlKind::Label) {
-            beneath.push_back(&row);
-        } else {
-            // Where controls overlap, the later one in the table lies on top.
-            ::SetWindowPos(m_controls[rowIndex(row)], HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
-    }
-    // Pictures and labels lie beneath the other controls, where they overlap by a pixel.
-    for (const ControlRow* row : beneath) {
-        ::SetWindowPos(m_controls[rowIndex(*row)], HWND_BOTTOM, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-}
-
-void TVemoxMain::chainTabStops(std::string_view parent) {
-    for (const ControlRow* row : tabStopsOf(parent)) {
-        if (row->kind == ControlKind::GroupBox) {
-            chainTabStops(row->name);
-        } else {
-            m_tabChain.push_back(m_controls[rowIndex(*row)]);
-        }
-    }
-}
-
-HWND TVemoxMain::tabStopOf(HWND entry) {
-    if (::GetDlgCtrlID(entry) < kFirstControlId || rowOf(entry)->kind != ControlKind::RadioGroup) {
-        return entry;
-    }
-    // A radio group is one stop: its checked button, else its first.
-    const HWND first = ::GetWindow(entry, GW_CHILD);
-    for (HWND button = first; button != nullptr; button = ::GetWindow(button, GW_HWNDNEXT)) {
-        if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            return button;
-        }
-    }
-    return first;
-}
-
-void TVemoxMain::moveFocus(bool forward) {
-    const HWND focus = ::GetFocus();
-    const auto count = static_cast<int>(m_tabChain.size());
-    int at = -1;
-    for (int i = 0; i < count; ++i) {
-        const HWND entry = m_tabChain[static_cast<std::size_t>(i)];
-        if (entry == focus || ::IsChild(entry, focus)) {
-            at = i;
-        }
-    }
-    for (int step = 1; step <= count; ++step) {
-        const int next =
-            ((at < 0 && !forward ? count : at) + (forward ? step : -step) + count) % count;
-        const HWND entry = m_tabChain[static_cast<std::size_t>(next)];
-        if (::IsWindowEnabled(entry) && ::IsWindowVisible(entry)) {
-            ::SetFocus(tabStopOf(entry));
-            return;
-        }
-    }
-}
-
-HWND TVemoxMain::makeControl(const ControlRow& row, HWND parent, DWORD tabStop) {
-    const wchar_t* windowClass = classOf(row.kind);
-    const DWORD style = styleOf(row);
-    switch (row.kind) {
-    case ControlKind::Picture: {
-        const HWND picture = create(windowClass, windowText(row.text), style, row, parent);
-        ::SendMessageW(picture, kSetPicture, 0,
-                       reinterpret_cast<LPARAM>(pictureBitmap(*row.drawing, m_scale.dpi())));
-        return picture;
-    }
-    case ControlKind::DriveList:
-    case ControlKind::DropDownList: {
-        // The height given is the dropped list's; the closed field keeps the table's height.
-        const HWND list = create(windowClass, L"", style | tabStop, row, parent);
-        const RECT place = m_scale.rect(row.bounds);
-        ::SetWindowPos(list, nullptr, 0, 0, place.right - place.left,
-                       m_scale(row.bounds.height * 10), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                       (place.bottom - place.top) - 6);
-        if (row.colours == Colours::List) {
-            // The file browser's drop-down lists are flat: a plain field of their colour.
-            makeFlat(list, colourRef(kListColour));
-        }
-        if (row.kind == ControlKind::DriveList) {
-            std::vector<std::string> roots;
-            for (const Volume& volume : m_platform.volumes()) {
-                roots.push_back(volume.root);
-                ::SendMessageW(list, CB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(windowText(volume.shown).c_str()));
-            }
-            m_drives = DriveChoice(std::move(roots));
-        } else {
-            for (const std::string_view choice : descriptor(*row.option).choices) {
-                ::SendMessageW(list, CB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(windowText(choice).c_str()));
-            }
-        }
-        return list;
-    }
-    case ControlKind::DirectoryList:
-        return create(windowClass, L"", style | tabStop, row, parent, WS_EX_CLIENTEDGE);
-    case ControlKind::FileList:
-        // Flat: one plain dark line instead of a sunken border.
-        return create(windowClass, L"", style | tabStop | WS_BORDER, row, parent);
-    case ControlKind::Label: {
-        const HWND label = create(windowClass, windowText(row.text), style, row, parent);
-        fitLabel(label);
-        return label;
-    }
-    case ControlKind::GroupBox:
-        return create(windowClass, windowText(row.text), style, row, parent, WS_EX_CONTROLPARENT);
-    case ControlKind::RadioGroup: {
-        const HWND group = create(windowClass, windowText(descriptor(*row.option).caption), style,
-                                  row, parent, WS_EX_CONTROLPARENT);
-        makeRadioButtons(row, group);
-        return group;
-    }
-    case ControlKind::CheckBox:
-        return create(windowClass, windowText(descriptor(*row.option).caption), style | tabStop,
-                      row, parent);
-    case ControlKind::TrackBar: {
-        const HWND bar = create(windowClass, L"", style | tabStop, row, parent);
-        ::SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, kPositionMax));
-        ::SendMessageW(bar, TBM_SETLINESIZE, 0, 1);
-        ::SendMessageW(bar, TBM_SETPAGESIZE, 0, 1);
-        ::SendMessageW(bar, TBM_SETTICFREQ, 1, 0);
-        return bar;
-    }
-    case ControlKind::PushButton:
-        return create(windowClass, windowText(row.text), style | tabStop, row, parent);
-    }
-    return nullptr;
-}
-
-void TVemoxMain::makeRadioButtons(const ControlRow& row, HWND group) {
-    const std::span<const std::string_view> choices = descriptor(*row.option).choices;
-    RECT box;
-    ::GetClientRect(group, &box);
-    const int textHeight = textExtent(group, L"Ag").cy;
-    const std::vector<Rect> places = radioButtonPlaces(
-        {box.right, box.bottom}, static_cast<int>(choices.size()), row.columns, textHeight);
-    std::vector<HWND> buttons;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        // One tab stop for the group; the arrow keys move between its buttons.
-        const DWORD first = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
-        const int id =
-            kFirstRadioId + kRadioIdStep * static_cast<int>(rowIndex(row)) + static_cast<int>(i);
-        const HWND button = ::CreateWindowExW(
-            0, WC_BUTTONW, windowText(choices[i]).c_str(),
-            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_RADIOBUTTON | first, places[i].left,
-            places[i].top, places[i].width, places[i].height, group,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
-        ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-        buttons.push_back(button);
-    }
-    m_binder->bindRadioGroup(*row.option, group, std::move(buttons));
 }
 
 void TVemoxMain::makeLaunchHint() {
@@ -373,46 +141,6 @@ void TVemoxMain::makeLaunchHint() {
     // One line, however long the command line.
     ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
     ::SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-}
-
-HWND TVemoxMain::control(std::string_view name) const {
-    return m_controls[rowIndex(mainWindowControl(name))];
-}
-
-const ControlRow* TVemoxMain::rowOf(HWND window) const {
-    const int id = ::GetDlgCtrlID(window);
-    const std::span<const ControlRow> rows = mainWindowControls();
-    if (id >= kFirstRadioId) {
-        return &rows[static_cast<std::size_t>((id - kFirstRadioId) / kRadioIdStep)];
-    }
-    if (id >= kFirstControlId && static_cast<std::size_t>(id - kFirstControlId) < rows.size()) {
-        const ControlRow& row = rows[static_cast<std::size_t>(id - kFirstControlId)];
-        if (m_controls[rowIndex(row)] == window) {
-            return &row;
-        }
-    }
-    // The list a drop-down list drops is a window of its own: it takes its list's colours.
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        COMBOBOXINFO combo{};
-        combo.cbSize = sizeof combo;
-        if (m_controls[i] != nullptr &&
-            (rows[i].kind == ControlKind::DriveList || rows[i].kind == ControlKind::DropDownList) &&
-            ::GetComboBoxInfo(m_controls[i], &combo) && combo.hwndList == window) {
-            return &rows[i];
-        }
-    }
-    return nullptr;
-}
-
-void TVemoxMain::fitLabel(HWND label) {
-    const int length = ::GetWindowTextLengthW(label);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(label, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    const SIZE size = textExtent(label, text);
-    ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::InvalidateRect(label, nullptr, TRUE);
 }
 
 void TVemoxMain::FormCreate() {
@@ -465,7 +193,7 @@ bool TVemoxMain::keyboardNavigation(MSG& message) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
         ::IsChild(m_handle, message.hwnd) && ::GetKeyState(VK_CONTROL) >= 0 &&
         ::GetKeyState(VK_MENU) >= 0) {
-        moveFocus(::GetKeyState(VK_SHIFT) >= 0);
+        m_controls.moveFocus(::GetKeyState(VK_SHIFT) >= 0);
         return true;
     }
     return ::IsDialogMessageW(m_handle, &message) != FALSE;
@@ -559,7 +287,7 @@ void TVemoxMain::showBrowser(Read read) {
     ::SendMessageW(m_driveComboBox, CB_SETCURSEL,
                    static_cast<WPARAM>(m_drives.showDirectory(m_launcher.romDirectory())), 0);
     ::SetWindowTextW(m_lblNumberOfRoms, windowText(m_launcher.countLabel()).c_str());
-    fitLabel(m_lblNumberOfRoms);
+    m_controls.fitLabel(m_lblNumberOfRoms);
     showSelection();
 }
 
@@ -641,7 +369,7 @@ void TVemoxMain::drawListEntry(const DRAWITEMSTRUCT& item) {
 }
 
 LRESULT TVemoxMain::colours(HDC dc, HWND window) {
-    const ControlRow* row = rowOf(window);
+    const ControlRow* row = m_controls.rowOf(window);
     if (row == nullptr || row->colours == Colours::Platform) {
         return 0;
     }
@@ -689,7 +417,7 @@ bool TVemoxMain::command(HWND window, WORD id, WORD code) {
             directoryListBoxChange(m_drives.chosen(drive));
         }
     } else if (code == BN_CLICKED) {
-        const std::string_view name = rowOf(window)->name;
+        const std::string_view name = m_controls.rowOf(window)->name;
         if (name == "btnLAUNCH") {
             btnLAUNCHClick();
         } else if (name == "btnExit") {
@@ -750,10 +478,10 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return ::DefWindowProcW(m_handle, message, wParam, lParam);
     case WM_MEASUREITEM: {
         auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        const ControlRow& row =
-            mainWindowControls()[static_cast<std::size_t>(item.CtlID - kFirstControlId)];
-        item.itemHeight = static_cast<UINT>(
-            m_scale(row.kind == ControlKind::FileList ? kFileEntryHeight : kDirectoryEntryHeight));
+        const ControlRow* row = WindowControls::rowOfId(item.CtlID);
+        const bool files = row != nullptr && row->kind == ControlKind::FileList;
+        item.itemHeight =
+            static_cast<UINT>(m_scale(files ? kFileEntryHeight : kDirectoryEntryHeight));
         return TRUE;
     }
     case WM_DRAWITEM:

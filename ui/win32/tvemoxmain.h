@@ -3,6 +3,7 @@
 #include "browser.h"
 #include "lifecycle.h"
 #include "options.h"
+#include "windowcontrols.h"
 #include "winwindow.h"
 
 #include <functional>
@@ -18,7 +19,6 @@ class Messages;
 class OptionBinder;
 class Platform;
 class TfrmSplash;
-struct ControlRow;
 
 // The main window: every option control, the file browser and the three pictures, built from the
 // window's table with the system's own controls. It holds no rule of its own: its controls are
@@ -68,22 +68,9 @@ private:
     LRESULT colours(HDC dc, HWND control);
     void drawListEntry(const DRAWITEMSTRUCT& item);
 
-    // Builds every control from the window's table.
+    // Builds every control from the window's table and binds the option controls.
     void buildControls();
-    void buildChildren(std::string_view parent);
-    // The focus chain: the parent's tab stops in their order, a group box's own inside it.
-    void chainTabStops(std::string_view parent);
-    // The control of a chain's entry that takes the focus.
-    HWND tabStopOf(HWND entry);
-    void moveFocus(bool forward);
-    HWND makeControl(const ControlRow& row, HWND parent, DWORD tabStop);
-    HWND create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
-                const ControlRow& row, HWND parent, DWORD exStyle = 0);
-    void makeRadioButtons(const ControlRow& row, HWND group);
     void makeLaunchHint();
-    const ControlRow* rowOf(HWND control) const;
-    // Fits a label to its text, from its place.
-    void fitLabel(HWND label);
     void close();
 
     void showSplash();
@@ -109,8 +96,7 @@ private:
     HBRUSH m_listBrush = nullptr;
     HBITMAP m_folderOpen = nullptr;
     HBITMAP m_folderClosed = nullptr;
-    std::vector<HWND> m_controls; // by the row's place in the table
-    std::vector<HWND> m_tabChain;
+    WindowControls m_controls;
     std::unique_ptr<OptionBinder> m_binder;
     WindowRun m_run;
     HWND m_focus = nullptr;
