@@ -3,6 +3,9 @@
 // the system passed it, each argument as the C runtime's rules split it, and its working
 // directory, all in UTF-8. Each record is "<key> <length>:<bytes>\n", so any byte survives. The
 // log is written under another name and moved into place, so a reader that sees it sees all.
+// It is a windowed program, as an emulator is: started from the launcher it opens no console,
+// which would take the activation from the launcher. Started with no log named (the demo of
+// make run-windows), it shows how it was started in a message box instead.
 #include <windows.h>
 
 // After windows.h, which it needs.
@@ -32,12 +35,23 @@ void record(std::string& out, std::string_view key, std::wstring_view value) {
     out += '\n';
 }
 
+// Shows how the program was started, for a player trying the launcher out.
+int show() {
+    wchar_t buffer[32768];
+    const DWORD length = ::GetCurrentDirectoryW(32768, buffer);
+    const std::wstring text = std::wstring(L"Started with the command line\n\n") +
+                              ::GetCommandLineW() + L"\n\nin the folder\n\n" +
+                              std::wstring(buffer, length);
+    ::MessageBoxW(nullptr, text.c_str(), L"Vemox stand-in", MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
 } // namespace
 
 int main() {
     wchar_t logPath[32768];
     if (::GetEnvironmentVariableW(L"VODAVAV_PROBE_LOG", logPath, 32768) == 0) {
-        return 2;
+        return show();
     }
     std::string log;
     wchar_t buffer[32768];

@@ -28,6 +28,7 @@ from testcase import check, run  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
 from winesession import WineSession, wait_until, windows_path  # noqa: E402
 from x11session import settings_file  # noqa: E402
+import window_names_test as names_table  # noqa: E402
 
 LAYOUT = WindowLayout()
 TITLE = LAYOUT.main["caption"]
@@ -560,6 +561,81 @@ def case_dpi192(program, probe):
             click_at(session, origin, EXIT_PICTURE, scale=2)
             check(ended(process) == 0, "exit status")
         check_saved(copy, fresh=False)
+    finally:
+        copy.remove()
+
+
+# What Windows refuses in a file name: control characters, these, and a trailing dot or blank.
+FORBIDDEN = set('<>:"/\\|?*')
+
+
+def windows_allows(name):
+    try:
+        text = name.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return (not any(ord(c) < 32 or c in FORBIDDEN for c in text)
+            and not text.endswith((".", " ")))
+
+
+def windows_names():
+    """The reliability table's awkward names that a Windows folder can hold: those Windows
+    allows, and of names that differ only in letter case the first."""
+    kept, seen = [], set()
+    for name in names_table.NAMES:
+        if windows_allows(name) and name.decode().casefold() not in seen:
+            seen.add(name.decode().casefold())
+            kept.append(name.decode())
+    return kept
+
+
+def case_odd_names(program, probe):
+    """Every awkward name double-clicked under "All Roms" and under its system's filter reaches
+    the stand-in as the system's short form of the ROM's path, which names the ROM itself."""
+    copy = Copy(program, probe)
+    try:
+        emulator = os.path.join(copy.dir, "emu.exe")
+        shutil.copy2(probe, emulator)
+        by_system = {}
+        for name in windows_names():
+            by_system.setdefault(names_table.system_of(name.encode()), []).append(name)
+        for k, names in by_system.items():
+            os.mkdir(os.path.join(copy.dir, f"system{k}"))
+            for name in names:
+                open(os.path.join(copy.dir, f"system{k}", name), "wb").close()
+        env = {"VODAVAV_PROBE_LOG": windows_path(copy.log)}
+        arrived, wrong = {}, []
+        with WineSession() as session:
+            for k, names in sorted(by_system.items()):
+                folder = windows_path(os.path.join(copy.dir, f"system{k}"))
+                ordered = [n.decode() for n in names_table.list_order([n.encode() for n in names])]
+                for filter_index in (0, k):
+                    copy.write_settings(DezovESettings={
+                        "SplashScreen": 0, "Lastrom": -1, "RomFilter": filter_index,
+                        "VemoxPath": windows_path(emulator), "RomDirectory": folder})
+                    process, _, origin = start(session, copy, extra_env=env)
+                    try:
+                        for row, name in enumerate(ordered):
+                            click_at(session, origin, file_entry(row), count=2)
+                            arrived[(filter_index, name)] = values(probe_record(copy), "arg")
+                            os.remove(copy.log)
+                    finally:
+                        process.kill()
+                        process.wait()
+            # The system's short forms, and what the paths handed over name, asked in one go.
+            paths = {name: f"{windows_path(os.path.join(copy.dir, f'system{k}'))}\\{name}"
+                     for k, names in by_system.items() for name in names}
+            short = dict(zip(paths, session.wine("winepath", "-s", *paths.values()).splitlines()))
+            handed = [args[1] if len(args) == 3 else "" for args in arrived.values()]
+            named = session.wine("winepath", "-u", *handed).splitlines()
+        for ((filter_index, name), args), unix in zip(arrived.items(), named):
+            rom = os.path.join(copy.dir, f"system{names_table.system_of(name.encode())}", name)
+            if (args != [windows_path(emulator), short[name], "-noenter"]
+                    or not os.path.exists(unix) or not os.path.samefile(unix, rom)):
+                wrong.append(f"under filter {filter_index}, {name!r} arrived as {args!r} "
+                             f"(the short form is {short[name]!r}), naming {unix!r}")
+        print(f"{len(arrived)} launches of {len(paths)} names")
+        check(not wrong, "\n".join(wrong))
     finally:
         copy.remove()
 
