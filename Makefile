@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test bench windows install uninstall clean
+.PHONY: deps build run test bench windows run-windows install uninstall clean
 
 deps:
 	@./scripts/install-deps
@@ -26,6 +26,10 @@ windows: deps
 		-DCMAKE_BUILD_TYPE=Release -DVODAVAV_PICTURE_BAKER=$(abspath $(BUILD))/bake_pictures \
 		>/dev/null
 	@cmake --build build-win -j $(JOBS)
+
+# vodavav.exe under Wine, on a demo folder, with a Windows stand-in for the emulator.
+run-windows: windows
+	@./scripts/run-demo-windows build-win
 
 bench: deps
 	@./scripts/run-bench
