@@ -6,6 +6,7 @@
 // Rectangles are [left, top, right, bottom] on the screen, in device pixels.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,11 +47,22 @@ std::wstring classOf(HWND window) {
     return std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
+// The text the window itself gives when asked (an edit field's contents, a drop-down list's
+// choice), not only its caption; a window that does not answer within a second gives none.
 std::wstring textOf(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
+    DWORD_PTR length = 0;
+    if (::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) ==
+        0) {
+        return {};
+    }
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    DWORD_PTR got = 0;
+    if (::SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
+                              reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 1000,
+                              &got) == 0) {
+        return {};
+    }
+    text.resize(std::min<std::size_t>(got, length));
     return text;
 }
 

@@ -44,7 +44,13 @@ BOX_TEXT_ID = 0xFFFF
 WS_POPUP = 0x80000000
 WS_CAPTION = 0x00C00000
 
+# The system's open dialog and the ids of its fields (the system's own, in dlgs.h): the file
+# name (an edit inside cmb13), the type of file (cmb1) and the folder shown (cmb2).
+PATH_DIALOG = "Set Vemox Path"
+FILE_NAME_ID, FILE_TYPE_ID, FOLDER_ID = 0x47C, 0x470, 0x471
+
 EXIT_PICTURE = LAYOUT.centre("btnExit")
+SET_PATH = LAYOUT.centre("btnVEMOXEXE")
 LAUNCH_PICTURE = LAYOUT.centre("btnLAUNCH")
 LOGO = LAYOUT.centre("imgAbout")
 file_entry = LAYOUT.file_entry
@@ -449,6 +455,54 @@ def case_failed_start(program, probe):
             click_at(session, origin, EXIT_PICTURE)
             check(ended(process) == 0, "exit status")
             check(check_saved(copy, fresh=False)["ExitOnLaunch"] == "1", "the option was not kept")
+    finally:
+        copy.remove()
+
+
+def path_dialog(session, origin):
+    """Opens the open dialog with "Set Vemox Path": its X window, and the file name, the type
+    of file and the folder it shows."""
+    click_at(session, origin, SET_PATH)
+    window = session.wait_window(PATH_DIALOG)
+    dialog = session.shown(BOX_CLASS)
+    fields = {(c["class"], c["id"]): c["text"] for c in dialog["children"]}
+    check(dialog["text"] == PATH_DIALOG, "dialog title " + repr(dialog["text"]))
+    return (window, fields.get(("Edit", FILE_NAME_ID)), fields.get(("ComboBox", FILE_TYPE_ID)),
+            fields.get(("ComboBox", FOLDER_ID)))
+
+
+def case_set_path(program, probe):
+    """"Set Vemox Path" opens the system's open dialog on the ROM folder, for "*.exe", with no
+    file name even though a path is stored; the file typed there is the emulator of the next
+    launch; the dialog shows it the next time, and Cancel keeps it; the save keeps it."""
+    copy = Copy(program, probe)
+    try:
+        copy.write_settings(DezovESettings={
+            "SplashScreen": 0, "VemoxPath": "C:\\nowhere\\emu.exe", "Lastrom": 0,
+            "RomDirectory": windows_path(copy.roms)})
+        emulator = windows_path(copy.emulator)
+        with WineSession() as session:
+            process, _, origin = start(
+                session, copy, extra_env={"VODAVAV_PROBE_LOG": windows_path(copy.log)})
+            dialog, name, file_type, folder = path_dialog(session, origin)
+            check((name, file_type, folder) == ("", "*.exe", ROM_FOLDER),
+                  f"the dialog shows {name!r} of type {file_type!r} in {folder!r}")
+            session.tool("xdotool", "windowactivate", "--sync", str(dialog))
+            session.tool("xdotool", "type", "--delay", "20", emulator)
+            session.key(dialog, "Return")
+            session.wait_gone(PATH_DIALOG)
+            click_at(session, origin, file_entry(0), count=2)
+            check(values(probe_record(copy), "program") == [emulator], "another program started")
+
+            dialog, name, _, folder = path_dialog(session, origin)
+            check((name, folder) == ("emu.exe", "Emu"),
+                  f"the second time the dialog shows {name!r} in {folder!r}")
+            session.key(dialog, "Escape")
+            session.wait_gone(PATH_DIALOG)
+            click_at(session, origin, EXIT_PICTURE)
+            check(ended(process) == 0, "exit status")
+        saved = check_saved(copy, fresh=False)["VemoxPath"]
+        check(saved == emulator, "saved the emulator as " + saved)
     finally:
         copy.remove()
 
