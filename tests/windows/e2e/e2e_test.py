@@ -344,7 +344,8 @@ def case_splash(program, probe):
                        "the main window to take input again")
             click_at(session, origin, EXIT_PICTURE)
             check(ended(process) == 0, "exit status")
-            check(check_saved(copy, fresh=True)["SplashScreen"] == "1", "the splash flag was not kept")
+            check(check_saved(copy, fresh=True)["SplashScreen"] == "1",
+                  "the splash flag was not kept")
 
             # With the flag at 0 no splash comes: EXIT, which a modal splash would block, works.
             copy.write_settings(DezovESettings={"SplashScreen": 0})
@@ -539,6 +540,55 @@ def ending(program, probe, how):
             saved = check_saved(copy, fresh=True)
             check(saved["RomDirectory"] == windows_path(copy.roms),
                   "directory saved as " + saved["RomDirectory"])
+    finally:
+        copy.remove()
+
+
+def case_end_session(program, probe):
+    """Windows ending the session (wineboot --end-session sends its messages to every window):
+    the launcher saves as closing the window does, and ends."""
+    copy = Copy(program, probe)
+    try:
+        copy.write_settings(DezovESettings={"SplashScreen": 0,
+                                            "RomDirectory": windows_path(copy.roms)})
+        with WineSession() as session:
+            process, _, _ = start(session, copy)
+            session.wine("wineboot", "--end-session")
+            check(ended(process) == 0, "exit status")
+        saved = check_saved(copy, fresh=False)
+        check(saved["RomDirectory"] == windows_path(copy.roms),
+              "directory saved as " + saved["RomDirectory"])
+    finally:
+        copy.remove()
+
+
+def case_unreachable_directory(program, probe):
+    """A stored ROM folder on a drive without its medium: at the first activation the error
+    box says so and what the list shows instead (the folder the program was started in, with
+    the stored ROM selected there); the stored folder is saved again, not lost."""
+    copy = Copy(program, probe)
+    try:
+        stored = "Q:\\roms"
+        copy.write_settings(DezovESettings={"SplashScreen": 0, "RomDirectory": stored,
+                                            "Lastrom": 1})
+        with WineSession() as session:
+            process, _, origin = start(session, copy, cwd=copy.roms, keys=False)
+            shown, _, _ = message_box(session)
+            opening = f"Unable to enter the directory {stored}: "
+            check(shown is not None and shown.startswith(opening)
+                  and f"The list shows {windows_path(copy.roms)}" in shown,
+                  f"the box says {shown!r}")
+            check_box(session, shown, stop_icon=True)
+            main = wait_until(lambda: next((w for w in session.top_level(MAIN_CLASS)
+                                            if w["enabled"]), None), 15,
+                              "the main window to take input")
+            files = file_list(main)
+            check((files["count"], files["selection"]) == (3, 1),
+                  f"the list shows {files['count']} ROMs, entry {files['selection']} selected")
+            click_at(session, origin, EXIT_PICTURE)
+            check(ended(process) == 0, "exit status")
+        saved = check_saved(copy, fresh=False)
+        check(saved["RomDirectory"] == stored, "directory saved as " + saved["RomDirectory"])
     finally:
         copy.remove()
 
