@@ -22,6 +22,7 @@ constexpr wchar_t kMainClass[] = L"TVemoxMain";
 // The first activation is handled out of the activation's own message: the splash runs a
 // message loop of its own.
 constexpr UINT kFormActivate = WM_APP + 10;
+constexpr UINT_PTR kLaunchHintTimer = 1;
 // The longest path the open dialog hands back.
 constexpr DWORD kPathBuffer = 32768;
 
@@ -120,7 +121,6 @@ void TVemoxMain::buildControls() {
     m_lblNumberOfRoms = control("lblNumberOfRoms");
     m_folderOpen = pictureBitmap(kFolderOpenDrawing, m_scale.dpi());
     m_folderClosed = pictureBitmap(kFolderClosedDrawing, m_scale.dpi());
-    makeLaunchHint();
     showBrowser(Read::Done);
 }
 
@@ -173,6 +173,8 @@ int TVemoxMain::run() {
     ::ShowWindow(m_handle, SW_SHOW);
     ::SetForegroundWindow(m_handle);
     ::SetFocus(m_fileListBox);
+    // The hint's window is made once everything shows: timers come after every paint.
+    ::SetTimer(m_handle, kLaunchHintTimer, USER_TIMER_MINIMUM, nullptr);
     // Window managers that give no focus by themselves never activate the window: the first
     // show stands in for the first activation then.
     ::PostMessageW(m_handle, kFormActivate, 0, 0);
@@ -497,6 +499,12 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!m_run.activated()) {
                 ::PostMessageW(m_handle, kFormActivate, 0, 0);
             }
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kLaunchHintTimer) {
+            ::KillTimer(m_handle, kLaunchHintTimer);
+            makeLaunchHint();
         }
         return 0;
     case kFormActivate:

@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace vodavav {
 
 namespace {
@@ -104,11 +106,12 @@ const ControlRow* WindowControls::rowOfId(UINT id) {
 }
 
 HWND WindowControls::create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
-                            const ControlRow& row, HWND parent, DWORD exStyle) {
+                            const ControlRow& row, HWND parent, DWORD exStyle, int height) {
     const RECT place = m_scale.rect(row.bounds);
     const HWND window = ::CreateWindowExW(
         exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        place.left, place.top, place.right - place.left,
+        height > 0 ? height : place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + rowIndex(row))), m_instance,
         nullptr);
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
@@ -118,27 +121,24 @@ HWND WindowControls::create(const wchar_t* windowClass, const std::wstring& text
 
 void WindowControls::buildChildren(std::string_view parent) {
     const HWND parentWindow = parent == kMainWindowName ? m_window : control(parent);
+    // A new control goes beneath its siblings. Where controls overlap, the later one in the table
+    // lies on top, so they are made from the last; pictures and labels lie beneath all the
+    // others, where they overlap by a pixel, so they come last.
+    std::vector<const ControlRow*> order;
     std::vector<const ControlRow*> beneath;
     for (const ControlRow& row : mainWindowControls()) {
-        if (row.parent != parent) {
-            continue;
-        }
-        makeControl(row, parentWindow, row.tabOrder == kNoTabStop ? 0 : WS_TABSTOP);
-        if (row.kind == ControlKind::GroupBox) {
-            buildChildren(row.name);
-        }
-        if (row.kind == ControlKind::Picture || row.kind == ControlKind::Label) {
-            beneath.push_back(&row);
-        } else {
-            // Where controls overlap, the later one in the table lies on top.
-            ::SetWindowPos(m_controls[rowIndex(row)], HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (row.parent == parent) {
+            const bool under = row.kind == ControlKind::Picture || row.kind == ControlKind::Label;
+            (under ? beneath : order).push_back(&row);
         }
     }
-    // Pictures and labels lie beneath the other controls, where they overlap by a pixel.
-    for (const ControlRow* row : beneath) {
-        ::SetWindowPos(m_controls[rowIndex(*row)], HWND_BOTTOM, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::reverse(order.begin(), order.end());
+    order.insert(order.end(), beneath.begin(), beneath.end());
+    for (const ControlRow* row : order) {
+        makeControl(*row, parentWindow, row->tabOrder == kNoTabStop ? 0 : WS_TABSTOP);
+        if (row->kind == ControlKind::GroupBox) {
+            buildChildren(row->name);
+        }
     }
 }
 
@@ -200,12 +200,12 @@ HWND WindowControls::makeControl(const ControlRow& row, HWND parent, DWORD tabSt
     case ControlKind::DriveList:
     case ControlKind::DropDownList: {
         // The height given is the dropped list's; the closed field keeps the table's height.
-        const HWND list = create(windowClass, L"", style | tabStop, row, parent);
-        const RECT place = m_scale.rect(row.bounds);
-        ::SetWindowPos(list, nullptr, 0, 0, place.right - place.left,
-                       m_scale(row.bounds.height * 10), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                       (place.bottom - place.top) - 6);
+        const HWND list = create(windowClass, L"", style | tabStop, row, parent, 0,
+                                 m_scale(row.bounds.height * 10));
+        const int field = m_scale(row.bounds.height) - 6;
+        if (::SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != field) {
+            ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        }
         if (row.colours == Colours::List) {
             // The file browser's drop-down lists are flat: a plain field of their colour.
             makeFlat(list, colourRef(kListColour));

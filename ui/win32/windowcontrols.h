@@ -36,8 +36,9 @@ public:
 private:
     void buildChildren(std::string_view parent);
     HWND makeControl(const ControlRow& row, HWND parent, DWORD tabStop);
+    // The control of a row in its place; height, when given, instead of the row's.
     HWND create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
-                const ControlRow& row, HWND parent, DWORD exStyle = 0);
+                const ControlRow& row, HWND parent, DWORD exStyle = 0, int height = 0);
     void makeRadioButtons(const ControlRow& row, HWND group);
     // The focus chain: the parent's tab stops in their order, a group box's own inside it.
     void chainTabStops(std::string_view parent);
