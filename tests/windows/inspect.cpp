@@ -4,6 +4,8 @@
 // with its class, id, text and place; and the screen's size and the foreground window. Printed
 // as one JSON object on standard output, in UTF-8.
 // Rectangles are [left, top, right, bottom] on the screen, in device pixels.
+#include "wintext.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -14,18 +16,9 @@
 
 namespace {
 
-std::string utf8(std::wstring_view wide) {
-    const int size = static_cast<int>(wide.size());
-    const int n =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 std::string quoted(std::wstring_view wide) {
     std::string out = "\"";
-    for (const char c : utf8(wide)) {
+    for (const char c : vodavav::utf8Text(wide)) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';

@@ -6,6 +6,8 @@
 // It is a windowed program, as an emulator is: started from the launcher it opens no console,
 // which would take the activation from the launcher. Started with no log named (the demo of
 // make run-windows), it shows how it was started in a message box instead.
+#include "wintext.h"
+
 #include <windows.h>
 
 // After windows.h, which it needs.
@@ -16,17 +18,8 @@
 
 namespace {
 
-std::string utf8(std::wstring_view wide) {
-    const int size = static_cast<int>(wide.size());
-    const int n =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 void record(std::string& out, std::string_view key, std::wstring_view value) {
-    const std::string text = utf8(value);
+    const std::string text = vodavav::utf8Text(value);
     out += key;
     out += ' ';
     out += std::to_string(text.size());
