@@ -697,6 +697,7 @@ def case_odd_names(program, probe):
     """Every awkward name double-clicked under "All Roms" and under its system's filter reaches
     the stand-in as the system's short form of the ROM's path, which names the ROM itself."""
     copy = Copy(program, probe)
+    record_reliability("begin windows.names")
     try:
         emulator = os.path.join(copy.dir, "emu.exe")
         shutil.copy2(probe, emulator)
@@ -739,9 +740,21 @@ def case_odd_names(program, probe):
                 wrong.append(f"under filter {filter_index}, {name!r} arrived as {args!r} "
                              f"(the short form is {short[name]!r}), naming {unix!r}")
         print(f"{len(arrived)} launches of {len(paths)} names")
+        record_reliability(f"end windows.names {'failed' if wrong else 'passed'} "
+                           f"hostile={len(arrived)} faults=0 crashes=0 lost=0 mangled={len(wrong)}")
         check(not wrong, "\n".join(wrong))
     finally:
         copy.remove()
+
+
+def record_reliability(line):
+    """Adds a line to the results file that tests/reliability/report reads, when the run
+    names one (VODAVAV_RELIABILITY_RESULTS); a case that begins and never ends counts as a
+    crash there."""
+    results = os.environ.get("VODAVAV_RELIABILITY_RESULTS")
+    if results:
+        with open(results, "a") as f:
+            f.write(line + "\n")
 
 
 if __name__ == "__main__":
