@@ -1,5 +1,5 @@
-// Tells the end-to-end tests what the system knows of the windows on the desktop, which the X
-// server cannot tell them: every top-level window (shown or hidden) with its class, title,
+// Tells the end-to-end tests what Windows (here Wine) knows of the windows on the desktop, which
+// the X server cannot tell them: every top-level window (shown or hidden) with its class, title,
 // place, styles, owner, the focus and active window of its thread, and every window inside it
 // with its class, id, text and place; and the screen's size and the foreground window. Printed
 // as one JSON object on standard output, in UTF-8.
