@@ -30,7 +30,6 @@ namespace vodavav::reliability {
 
 using test::becomeNobody;
 using test::readAll;
-using test::writeAll;
 
 namespace {
 
@@ -120,41 +119,12 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& cw
 }
 
 std::optional<std::string> inOwnMountNamespace(const std::function<std::string()>& fn) {
-    constexpr int kNoNamespace = 77;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return "fork failed";
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            ::_exit(kNoNamespace);
-        }
-        std::string result;
-        try {
-            result = fn();
-        } catch (const std::exception& e) {
-            result = std::string("threw: ") + e.what();
-        }
-        ::_exit(writeAll(fds[1], result) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    const std::string result = readAll(fds[0]);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace) {
-        return std::nullopt;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the child with its own mounts ended abnormally";
-    }
-    return result;
+    return test::inChild(
+        [] {
+            return ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        },
+        fn, "the child with its own mounts");
 }
 
 int openDescriptorCount() {

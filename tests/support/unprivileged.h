@@ -6,6 +6,13 @@
 
 namespace vodavav::test {
 
+// Runs check in a child process made ready by prepare, and returns what it gave back (or what
+// it threw). None when prepare fails in the child, so the caller can skip with the reason;
+// `what` names the child in the message of one that ended abnormally.
+std::optional<std::string> inChild(const std::function<bool()>& prepare,
+                                   const std::function<std::string()>& check,
+                                   const std::string& what);
+
 // Drops this process to the user and group nobody, for good. False when it cannot.
 bool becomeNobody();
 

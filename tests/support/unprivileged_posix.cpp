@@ -14,11 +14,10 @@ bool becomeNobody() {
            ::geteuid() == kNobody;
 }
 
-std::optional<std::string> asNobody(const std::function<std::string()>& check) {
-    if (::geteuid() != 0) {
-        return check();
-    }
-    constexpr int kCannotDrop = 77;
+std::optional<std::string> inChild(const std::function<bool()>& prepare,
+                                   const std::function<std::string()>& check,
+                                   const std::string& what) {
+    constexpr int kNotPrepared = 77;
     int fds[2];
     if (::pipe(fds) != 0) {
         return "pipe failed";
@@ -29,8 +28,8 @@ std::optional<std::string> asNobody(const std::function<std::string()>& check) {
     }
     if (child == 0) {
         ::close(fds[0]);
-        if (!becomeNobody()) {
-            ::_exit(kCannotDrop);
+        if (!prepare()) {
+            ::_exit(kNotPrepared);
         }
         std::string result;
         try {
@@ -45,13 +44,20 @@ std::optional<std::string> asNobody(const std::function<std::string()>& check) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotPrepared) {
         return std::nullopt;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the unprivileged check ended abnormally";
+        return what + " ended abnormally";
     }
     return result;
+}
+
+std::optional<std::string> asNobody(const std::function<std::string()>& check) {
+    if (::geteuid() != 0) {
+        return check();
+    }
+    return inChild(becomeNobody, check, "the unprivileged check");
 }
 
 bool canRunUnprivileged() {
