@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <utility>
 #include <variant>
 
 namespace vodavav {
@@ -293,8 +294,8 @@ void TVemoxMain::showBrowser(Read read) {
     showSelection();
 }
 
-void TVemoxMain::showFolders(const FolderEntries& folders) {
-    m_folders = folders;
+void TVemoxMain::showFolders(FolderEntries folders) {
+    m_folders = std::move(folders);
     ::SendMessageW(m_directoryListBox, LB_SETCOUNT, m_folders.entries.size(), 0);
     ::SendMessageW(m_directoryListBox, LB_SETCURSEL, m_folders.current, 0);
     ::InvalidateRect(m_directoryListBox, nullptr, TRUE);

@@ -79,7 +79,7 @@ private:
     // Runs a change of the file list; one that cannot read its directory shows the error box.
     void changeList(const std::function<void()>& change);
     void showBrowser(Read read);
-    void showFolders(const FolderEntries& folders);
+    void showFolders(FolderEntries folders);
     void showFiles();
     void showSelection();
     std::wstring launchPreview() const;
