@@ -6,7 +6,7 @@
 #include "launcher.h"
 #include "options.h"
 #include "tempdir.h"
-#include "tvemoxmain.h"
+#include "win32/tvemoxmain.h"
 #include "windowlayout.h"
 #include "wintext.h"
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace vodavav {
+namespace vodavav::win32 {
 namespace {
 
 using test::FakeMessages;
@@ -358,4 +358,4 @@ TEST_F(WindowTest, ColoursFollowTheTable) {
 }
 
 } // namespace
-} // namespace vodavav
+} // namespace vodavav::win32

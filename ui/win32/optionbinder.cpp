@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 OptionBinder::OptionBinder(OptionSet& options) : m_options(options) {
     m_options.setObserver([this](Id id, OptionSet::Change change) { changed(id, change); });
@@ -160,4 +160,4 @@ void OptionBinder::showLabel() {
     }
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 // Ties each option control to its option. A user's change goes to the option set, so its
 // reactions run there; every change the option set reports is shown in the bound control. The
@@ -55,4 +55,4 @@ private:
     std::function<void(HWND)> m_resizeLabel;
 };
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -15,7 +15,7 @@
 #include <utility>
 #include <variant>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -527,4 +527,4 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

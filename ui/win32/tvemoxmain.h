@@ -13,11 +13,14 @@
 #include <vector>
 
 namespace vodavav {
-
 class Launcher;
 class Messages;
-class OptionBinder;
 class Platform;
+} // namespace vodavav
+
+namespace vodavav::win32 {
+
+class OptionBinder;
 class TfrmSplash;
 
 // The main window: every option control, the file browser and the three pictures, built from the
@@ -112,4 +115,4 @@ private:
     std::unique_ptr<TfrmSplash> m_frmSplash;
 };
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -319,4 +319,4 @@ void WindowControls::fitLabel(HWND label) const {
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

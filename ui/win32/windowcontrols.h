@@ -7,8 +7,10 @@
 #include <vector>
 
 namespace vodavav {
-
 struct ControlRow;
+} // namespace vodavav
+
+namespace vodavav::win32 {
 
 // The main window's controls: each row of the window's table made with the system's own control,
 // in its place, with its texts and choices, stacked as the table lays them; and Tab along the
@@ -54,4 +56,4 @@ private:
     std::vector<HWND> m_tabChain;
 };
 
-} // namespace vodavav
+} // namespace vodavav::win32
