@@ -27,6 +27,10 @@ MainWindowController::MainWindowController(Launcher& launcher, Platform& platfor
       m_run(launcher, platform, messages), m_volumes(platform.volumes()),
       m_drives(rootsOf(m_volumes)) {}
 
+const FileList& MainWindowController::files() const {
+    return m_launcher.files();
+}
+
 const std::string& MainWindowController::browsedDirectory() const {
     return m_launcher.files().directory();
 }

@@ -14,6 +14,7 @@
 
 namespace vodavav {
 
+class FileList;
 class Launcher;
 class MainWindowView;
 class Messages;
@@ -33,6 +34,8 @@ public:
 
     // The drives, in the order the drive list shows them.
     const std::vector<Volume>& volumes() const { return m_volumes; }
+    // The file list as the launcher holds it.
+    const FileList& files() const;
     // The directory list's entries as last shown.
     const FolderEntries& folders() const { return m_folders; }
     bool activated() const { return m_run.activated(); }

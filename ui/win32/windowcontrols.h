@@ -42,8 +42,8 @@ private:
     HWND create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
                 const ControlRow& row, HWND parent, DWORD exStyle = 0, int height = 0);
     void makeRadioButtons(const ControlRow& row, HWND group);
-    // The focus chain: the parent's tab stops in their order, a group box's own inside it.
-    void chainTabStops(std::string_view parent);
+    // The focus chain: the table's, a radio group one stop.
+    void chainTabStops();
     // The control of a chain's entry that takes the focus.
     HWND tabStopOf(HWND entry) const;
 
