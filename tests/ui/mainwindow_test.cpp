@@ -158,6 +158,7 @@ private slots:
     void directoryThatCannotBeEnteredKeepsLists();
     void directoryListShowsAncestorsAndSubdirectories();
     void drivesComeFromThePlatform();
+    void typedLettersMarkTheEntryTheyLeadTo();
     void aboutPictureShowsSplashModally();
 
 private:
@@ -743,6 +744,21 @@ void MainWindowTest::drivesComeFromThePlatform() {
     QCOMPARE(drives->count(), 3);
     QCOMPARE(drives->itemText(1), m_ui->path());
     QCOMPARE(drives->currentText(), m_ui->path());
+}
+
+void MainWindowTest::typedLettersMarkTheEntryTheyLeadTo() {
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    // The keys reach the controller's type-ahead, not Qt's own search.
+    fileList()->setFocus();
+    QTest::keyClick(fileList(), Qt::Key_S);
+    QCOMPARE(m_ui->launcher().files().selected(), 2);
+    QCOMPARE(fileList()->selectionModel()->selectedRows().value(0).row(), 2);
+    auto* directories = find<DirectoryListBox>("directoryListBox");
+    directories->setFocus();
+    QTest::keyClick(directories, Qt::Key_M);
+    QCOMPARE(directories->currentItem()->text(), QString("More"));
+    QCOMPARE(m_ui->launcher().romDirectory(), m_roms.toStdString());
 }
 
 void MainWindowTest::aboutPictureShowsSplashModally() {

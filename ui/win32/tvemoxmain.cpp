@@ -208,8 +208,11 @@ std::optional<std::string> TVemoxMain::chooseEmulator() {
 }
 
 void TVemoxMain::takeFocus() {
+    // Activated again, the window gives the focus back to the control that had it.
     ::SetForegroundWindow(m_handle);
-    ::SetFocus(m_focus != nullptr ? m_focus : m_fileListBox);
+    if (!::IsChild(m_handle, ::GetFocus())) {
+        ::SetFocus(m_focus != nullptr ? m_focus : m_fileListBox);
+    }
 }
 
 void TVemoxMain::hideWindow() {

@@ -359,16 +359,17 @@ def case_splash(program, probe):
 
 
 def launch(program, probe, how):
-    """The first ROM of the folder under the SMS filter started by Enter or a double click:
-    the stand-in under "Program Files" gets the ROM's short path and the options, and runs in
-    the ROM's folder. After a double click Exit on Launch ends the launcher, which saves."""
+    """The first ROM of the folder under the SMS filter started by Enter (reached by type-ahead)
+    or a double click: the stand-in under "Program Files" gets the ROM's short path and the
+    options, and runs in the ROM's folder. After a double click Exit on Launch ends the launcher, which saves."""
     exit_on_launch = how == "double click"
     copy = Copy(program, probe)
     try:
         copy.write_settings(
             DezovESettings={"SplashScreen": 0, "VemoxPath": windows_path(copy.emulator),
                             "RomDirectory": windows_path(copy.roms), "RomFilter": 1,
-                            "Lastrom": 0, "ExitOnLaunch": int(exit_on_launch)},
+                            "Lastrom": 0 if exit_on_launch else 1,
+                            "ExitOnLaunch": int(exit_on_launch)},
             ControlSettings={"ControllerType": 2, "JoySensitivity": 4})
         before = copy.settings_text()
         with WineSession() as session:
@@ -376,6 +377,8 @@ def launch(program, probe, how):
             process, window, origin = start(
                 session, copy, extra_env={"VODAVAV_PROBE_LOG": windows_path(copy.log)})
             if how == "Enter":
+                # From the stored Wonder Boy to Sonic by type-ahead.
+                session.key(window, "s")
                 session.key(window, "Return")
             else:
                 click_at(session, origin, file_entry(0), count=2)
@@ -437,7 +440,8 @@ def case_messages(program, probe):
 
 def case_failed_start(program, probe):
     """An emulator that cannot be started: the error box with the stop icon names it and the
-    system's reason; Exit on Launch does not end the launcher then."""
+    system's reason, and the file list has the focus again once it is closed; Exit on Launch
+    does not end the launcher then."""
     copy = Copy(program, probe)
     try:
         emulator = "C:\\nowhere\\emu.exe"
@@ -452,6 +456,7 @@ def case_failed_start(program, probe):
             check(shown is not None and shown.startswith(prefix) and len(shown) > len(prefix),
                   f"the box says {shown!r}")
             check_box(session, shown, stop_icon=True)
+            wait_until(lambda: takes_keys(session, window), 20, "the focus back in the file list")
             check(process.poll() is None, "the launcher ended after a failed start")
             click_at(session, origin, EXIT_PICTURE)
             check(ended(process) == 0, "exit status")
