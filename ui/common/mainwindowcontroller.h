@@ -34,6 +34,8 @@ public:
 
     // The drives, in the order the drive list shows them.
     const std::vector<Volume>& volumes() const { return m_volumes; }
+    // Their roots, in the same order.
+    const std::vector<std::string>& driveRoots() const { return m_drives.roots(); }
     // The file list as the launcher holds it.
     const FileList& files() const;
     // The directory list's entries as last shown.

@@ -51,14 +51,6 @@ QPalette platformPalette(ControlKind kind) {
                                              : QApplication::palette();
 }
 
-std::vector<std::string> rootsOf(const std::vector<Volume>& volumes) {
-    std::vector<std::string> roots;
-    for (const Volume& volume : volumes) {
-        roots.push_back(volume.root);
-    }
-    return roots;
-}
-
 std::chrono::milliseconds now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
@@ -175,7 +167,7 @@ QWidget* TVemoxMain::makeControl(const ControlRow& row, QWidget* parent) {
     case ControlKind::Picture:
         return new PictureButton(*row.drawing, qtext(row.text), parent);
     case ControlKind::DriveList:
-        return new DriveComboBox(rootsOf(m_controller.volumes()), parent);
+        return new DriveComboBox(m_controller.driveRoots(), parent);
     case ControlKind::DirectoryList: {
         auto* list = new DirectoryListBox(parent);
         list->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
