@@ -114,7 +114,8 @@ unsigned largestGroup(const ByteGroups& groups, unsigned from) {
     return largest;
 }
 
-// Two passes: the first only loads, so that the loads of many names are under way at once.
+// Sets the keys to the names' bytes from depth on. Two passes: the first only loads, so that
+// the loads of many names are under way at once.
 void loadKeys(NameEntry* first, NameEntry* last, std::size_t depth) {
     for (NameEntry* e = first; e != last; ++e) {
         e->key = rawKey(e->name, NameBlocks::length(e->name), depth);
