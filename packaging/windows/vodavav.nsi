@@ -4,7 +4,8 @@
 ;
 ; Built by packaging/windows/CMakeLists.txt on Linux with Debian's makensis:
 ;   makensis -DVERSION=1.0.0 -DSTAGE=<folder of the files> -DICON=<icon.ico> -DOUTFILE=<setup.exe>
-Unicode true
+; 64-bit, as the programs are: it runs where they run.
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
