@@ -85,7 +85,7 @@ def case_contents(deb, source):
     for library in ("libc6", "libqt6widgets6", "libqt6gui6", "libfontconfig1"):
         check(library in depends, f"Depends lacks {library}: {depends}")
     check(field("Recommends") == "dosbox, fonts-wine", "Recommends: " + field("Recommends"))
-    check(field("Suggests") == "fonts-liberation", "Suggests: " + field("Suggests"))
+    check(field("Suggests") == "fonts-liberation, qt6-wayland", "Suggests: " + field("Suggests"))
 
     with Unpacked(deb) as unpacked:
         for program in ("vodavav", "vodavav-launch"):
