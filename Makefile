@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test bench windows run-windows install uninstall clean
+.PHONY: deps build run test bench windows run-windows dist install uninstall clean
 
 deps:
 	@./scripts/install-deps
@@ -27,6 +27,10 @@ windows: deps
 run-windows: windows
 	@./scripts/run-demo-windows build-win
 
+# What a player downloads, in dist/: the .deb, the Windows zip and installer, the source tarball.
+dist: build windows
+	@./scripts/dist $(BUILD) build-win
+
 bench: deps
 	@./scripts/run-bench
 
@@ -39,4 +43,4 @@ uninstall:
 	@./scripts/install uninstall
 
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD) build-* dist

@@ -5,6 +5,7 @@
 #include "lifecycle.h"
 #include "romfilter.h"
 #include "settings.h"
+#include "settingslocation.h"
 #include "systemplatform.h"
 #include "utf8path.h"
 
@@ -28,13 +29,17 @@ constexpr std::string_view kProgram = "vodavav-launch";
 
 constexpr std::string_view kUsage =
     R"(Usage: vodavav-launch [--settings FILE] [--dry-run] ROM
+       vodavav-launch [--settings FILE] --settings-path
+       vodavav-launch --version
 
 Starts the emulator on the ROM file with the options, the emulator path and the system filter
 that the vodavav window stored, with the same command line as the window's LAUNCH.
 
   --settings FILE  read FILE instead of the settings file of the vodavav program beside this
-                   one (its path cut at the first ".", then ".ini")
+                   one
   --dry-run        print the command line instead of starting the emulator
+  --settings-path  print the name of the settings file that would be read, and exit
+  --version        print the version and exit
   --help           show this text and exit
   --               end the options: what follows is the ROM, even when it starts with "-"
 
@@ -42,6 +47,10 @@ The ROM's directory is listed under the stored system filter and the ROM's entry
 there, as if picked in the window. A ROM that the filter does not list (another extension) is
 started by its own path, with the same switches. The emulator runs in the ROM's directory.
 The settings file is only read, never written; when there is none, the defaults are used.
+It is the file the vodavav window beside this program uses: beside that program (its path
+cut at the first ".", then ".ini") when that file or that folder can be written; otherwise
+vodavav/vodavav.ini in the user's settings folder ($XDG_CONFIG_HOME, by default ~/.config, on
+Linux; %APPDATA% on Windows).
 Every message starts with "vodavav-launch:".
 
 Exit status: 0 when the emulator was started (or the command line printed); 1 when it could not
@@ -52,6 +61,8 @@ struct Arguments {
     std::optional<std::string> settingsFile;
     std::string rom;
     bool dryRun = false;
+    bool settingsPath = false;
+    bool version = false;
     bool help = false;
 };
 
@@ -73,6 +84,10 @@ std::optional<int> parse(const std::vector<std::string>& argv, Arguments& args) 
             args.help = true;
         } else if (!optionsEnded && arg == "--dry-run") {
             args.dryRun = true;
+        } else if (!optionsEnded && arg == "--settings-path") {
+            args.settingsPath = true;
+        } else if (!optionsEnded && arg == "--version") {
+            args.version = true;
         } else if (!optionsEnded && arg == "--settings") {
             if (++i == argc) {
                 return usageError("--settings needs a file name");
@@ -89,7 +104,11 @@ std::optional<int> parse(const std::vector<std::string>& argv, Arguments& args) 
             haveRom = true;
         }
     }
-    if (!args.help && !haveRom) {
+    if ((args.settingsPath || args.version) && haveRom) {
+        return usageError("no ROM is started with " +
+                          std::string(args.version ? "--version" : "--settings-path"));
+    }
+    if (!args.help && !args.version && !args.settingsPath && !haveRom) {
         return usageError("no ROM given");
     }
     if (args.settingsFile && args.settingsFile->empty()) {
@@ -107,8 +126,9 @@ std::string defaultSettingsFile(vodavav::Platform& platform, const std::string& 
         self = textOf(fs::absolute(pathOf(argv0), ec));
     }
     const fs::path own = pathOf(self);
-    return vodavav::settingsFileName(
-        textOf(own.parent_path() / ("vodavav" + textOf(own.extension()))));
+    return vodavav::settingsLocation(
+               textOf(own.parent_path() / ("vodavav" + textOf(own.extension()))))
+        .file;
 }
 
 // Selects the list entry that stands for the ROM: under a single-system filter the entry is the
@@ -219,8 +239,20 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (args.version) {
+        std::cout << kProgram << ' ' << VODAVAV_VERSION << '\n';
+        return 0;
+    }
+    const std::string argv0 = arguments.empty() ? std::string() : arguments.front();
     try {
-        return run(args, arguments.empty() ? std::string() : arguments.front());
+        if (args.settingsPath) {
+            const std::unique_ptr<vodavav::Platform> platform = vodavav::makeSystemPlatform();
+            std::cout << (args.settingsFile ? *args.settingsFile
+                                            : defaultSettingsFile(*platform, argv0))
+                      << '\n';
+            return 0;
+        }
+        return run(args, argv0);
     } catch (const std::exception& e) {
         std::cerr << kProgram << ": " << e.what() << '\n';
         return 1;

@@ -3,6 +3,8 @@
 #include "launcher.h"
 #include "platform.h"
 #include "settings.h"
+#include "settingslocation.h"
+#include "systemfiles.h"
 
 #include <utility>
 
@@ -34,7 +36,9 @@ WindowRun::WindowRun(Launcher& launcher, Platform& platform, Messages& messages)
 WindowRun::~WindowRun() = default;
 
 void WindowRun::create() {
-    m_iniFile = std::make_unique<Settings>(settingsFileName(m_platform.programPath()));
+    const SettingsLocation location = settingsLocation(m_platform.programPath());
+    m_iniFile = std::make_unique<Settings>(location.file);
+    m_folderToMake = location.folderToMake;
     m_loadErrors = startRun(m_launcher, *m_iniFile);
 }
 
@@ -56,6 +60,10 @@ void WindowRun::destroy() {
     }
     // Released whatever the save meets: there is exactly one save per run.
     const std::unique_ptr<Settings> iniFile = std::move(m_iniFile);
+    if (!m_folderToMake.empty()) {
+        // Made by the first save; when it cannot be, the save tells that it could not write.
+        static_cast<void>(makeDirectories(m_folderToMake));
+    }
     if (const std::optional<std::string> error = endRun(m_launcher, *iniFile)) {
         m_messages.error(*error);
     }

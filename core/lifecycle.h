@@ -27,7 +27,7 @@ std::vector<std::string> startRun(Launcher& launcher, Settings& iniFile);
 std::optional<std::string> endRun(const Launcher& launcher, Settings& iniFile);
 
 // The run of a main window, from its creation to its end, for every front end: the settings file
-// beside the program, its load, the first activation's messages and the one save.
+// of the program (settingsLocation), its load, the first activation's messages and the one save.
 class WindowRun {
 public:
     WindowRun(Launcher& launcher, Platform& platform, Messages& messages);
@@ -35,7 +35,7 @@ public:
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
 
-    // FormCreate's steps: loads the settings file beside the program, prepares the list and
+    // FormCreate's steps: loads the program's settings file, prepares the list and
     // selects the last ROM.
     void create();
     bool activated() const { return m_activated; }
@@ -52,6 +52,7 @@ private:
     Messages& m_messages;
     std::unique_ptr<Settings> m_iniFile;
     std::vector<std::string> m_loadErrors;
+    std::string m_folderToMake;
     bool m_activated = false;
 };
 

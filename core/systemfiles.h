@@ -63,4 +63,23 @@ std::string_view systemLineEnding();
 // (Windows: the ANSI code page, else UTF-16 with its byte-order mark).
 std::optional<std::string> replaceFile(const std::string& file, std::string_view content);
 
+// What this program may do to a file that replaceFile would replace. Replaceable: the file (a
+// symbolic link's target) accepts writing and its directory accepts the new version beside it;
+// NotReplaceable: it is there, but one of them refuses; Missing: nothing is there.
+enum class FileAccess { Missing, Replaceable, NotReplaceable };
+FileAccess fileAccess(const std::string& file);
+
+// Whether this program may make new files in the directory. Nothing is left behind.
+bool directoryAcceptsFiles(const std::string& directory);
+
+// The directory where the user's programs keep their own settings: XDG_CONFIG_HOME, else
+// ~/.config, on Linux (an XDG_CONFIG_HOME that is not an absolute path is ignored, as the XDG
+// base directory rules ask); the roaming application data folder (APPDATA) on Windows. Empty when
+// the system names none.
+std::string userConfigDirectory();
+
+// Makes the directory, and every missing one above it (on Linux open to the user alone, as the
+// XDG base directory rules ask of the user's settings). Returns the reason when it could not.
+std::optional<std::string> makeDirectories(const std::string& directory);
+
 } // namespace vodavav

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -211,6 +212,39 @@ std::optional<std::string> replaceFile(const std::string& file, std::string_view
     const fs::path dir = target->parent_path();
     static_cast<void>(syncToDisk(dir.empty() ? fs::path(".") : dir));
     return std::nullopt;
+}
+
+FileAccess fileAccess(const std::string& file) {
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) {
+        return FileAccess::Missing;
+    }
+    // Asked as replaceFile does it: of the file a link leads to, and of that file's directory.
+    std::string reason;
+    const std::optional<fs::path> target = linkTarget(file, reason);
+    if (!target) {
+        return FileAccess::NotReplaceable;
+    }
+    const fs::file_status st = fs::status(*target, ec);
+    if (st.type() != fs::file_type::not_found) {
+        constexpr fs::perms kWritable =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if (ec || st.type() != fs::file_type::regular ||
+            (st.permissions() & kWritable) == fs::perms::none ||
+            ::access(target->c_str(), W_OK) != 0) {
+            return FileAccess::NotReplaceable;
+        }
+    }
+    const fs::path dir = target->parent_path();
+    return directoryAcceptsFiles(dir.empty() ? std::string(".") : dir.string())
+               ? FileAccess::Replaceable
+               : FileAccess::NotReplaceable;
+}
+
+bool directoryAcceptsFiles(const std::string& directory) {
+    struct stat st {};
+    return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
 } // namespace vodavav

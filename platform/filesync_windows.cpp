@@ -250,4 +250,53 @@ std::optional<std::string> replaceFile(const std::string& file, std::string_view
     return std::nullopt;
 }
 
+FileAccess fileAccess(const std::string& file) {
+    const std::wstring target = widePath(file);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? FileAccess::Missing
+                   : FileAccess::NotReplaceable;
+    }
+    // Asked as replaceFile does it: the attribute, the file opened for writing, and the new
+    // version made beside it.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return FileAccess::NotReplaceable;
+    }
+    if (!Handle(::CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr))
+             .valid()) {
+        return FileAccess::NotReplaceable;
+    }
+    const std::size_t slash = file.find_last_of("\\/");
+    const std::string directory = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    return directoryAcceptsFiles(directory) ? FileAccess::Replaceable : FileAccess::NotReplaceable;
+}
+
+// Asked by making a hidden file there, gone when it is closed: the folder's permissions alone
+// do not tell, since the read-only attribute of a folder does not stop new files.
+bool directoryAcceptsFiles(const std::string& directory) {
+    static std::mt19937 generator{std::random_device{}()};
+    std::string base = directory;
+    if (!base.empty() && base.back() != '\\' && base.back() != '/') {
+        base += '\\';
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring probe =
+            widePath(base + ".vodavav." + std::to_string(generator() % 1000000000U) + ".tmp");
+        const Handle created(::CreateFileW(
+            probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (created.valid()) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return false;
+        }
+    }
+    return false;
+}
+
 } // namespace vodavav

@@ -2,11 +2,16 @@
 """Draws the launcher's pictures as pixel art and writes them as SVG files beside this script.
 
 Every shape is a set of square cells on a whole-pixel grid, so the pictures stay sharp when Qt
-renders them at 1x, 2x or any whole scale. Run it again after changing a drawing:
+renders them at 1x, 2x or any whole scale. The splash shows the version of the project's
+CMakeLists.txt. Run it again after changing a drawing or the version:
     python3 resources/draw.py
+With --check it writes nothing and fails, naming them, when the files differ from the drawings
+(the tests run it so, so that a new version cannot ship with the old one on the splash).
 """
 
 import math
+import re
+import sys
 from pathlib import Path
 
 WINDOW = "#004f75"  # the main window's background
@@ -52,6 +57,14 @@ GLYPHS = {
     "v": [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
     "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
     "1": [".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["####.", "....#", "....#", ".###.", "....#", "....#", "####."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": [".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."],
+    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    "9": [".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."],
     ".": [".", ".", ".", ".", ".", ".", "#"],
     " ": ["...", "...", "...", "...", "...", "...", "..."],
 }
@@ -206,6 +219,15 @@ def button(width, height, words, face, light, dark):
     return document(width, height, body, shadow, label)
 
 
+def project_version():
+    """The version of the project() call in CMakeLists.txt, the one place it is written."""
+    cmake = (Path(__file__).resolve().parent.parent / "CMakeLists.txt").read_text()
+    found = re.search(r"project\(vodavav\s+VERSION\s+([0-9.]+)", cmake)
+    if not found:
+        sys.exit("CMakeLists.txt has no project(vodavav VERSION ...)")
+    return found.group(1)
+
+
 def splash():
     # 288 x 345, shown in a 344 pixel high window: the frame closes on row 343.
     frame = Layer(1)
@@ -220,7 +242,9 @@ def splash():
     pad = Layer(6, 36, 24)
     joypad(pad, 0, 4)
     name = Layer(4)
-    version = "vodavav 1.0"
+    version = "vodavav " + project_version()
+    # 72 cells across, of which the frame takes two on each side.
+    assert text_width(version) <= 66, f"{version} is too wide for the splash"
     name.text((72 - text_width(version) - 1) // 2, 42, version, WHITE, INK)
     credit = Layer(2)
     for row, line in enumerate(("A FRONT END FOR THE", "VEMOX EMULATOR")):
@@ -318,6 +342,13 @@ def main():
         "dirclosed.svg": folder_closed(),
         "diropen.svg": folder_open(),
     }
+    if sys.argv[1:] == ["--check"]:
+        stale = [name for name, text in pictures.items() if (here / name).read_text() != text]
+        if stale:
+            print(f"Not what resources/draw.py draws now: {', '.join(stale)}.", file=sys.stderr)
+            print("Run python3 resources/draw.py and commit the files it writes.", file=sys.stderr)
+            sys.exit(1)
+        return
     for name, text in pictures.items():
         (here / name).write_text(text)
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,15 +117,22 @@ TEST_F(Lifecycle, AWindowsRunTellsTheLoadsErrorsOnceAndSavesOnce) {
 }
 
 TEST_F(Lifecycle, AWindowsRunTellsWhyItsSaveFailed) {
-    test::FakePlatform platform(dir / "no such directory" + "/vodavav.exe");
+    // A settings file marked read-only beside the program stays the player's: it is used, and
+    // never replaced.
+    dir.dir("bin");
+    const std::string settings = dir.file("bin/vodavav.ini", "[DezovESettings]\n");
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    test::FakePlatform platform(dir / "bin/vodavav.exe");
     test::FakeMessages messages;
     Launcher launcher(roms);
     WindowRun run(launcher, platform, messages);
     run.create();
     run.destroy();
     EXPECT_EQ(messages.errors(),
-              (std::vector<std::string>{"Unable to write to " + dir / "no such directory" +
-                                        "/vodavav.ini."}));
+              (std::vector<std::string>{"Unable to write to " + settings + "."}));
+    EXPECT_EQ(test::contentOf(settings), "[DezovESettings]\n");
 }
 
 } // namespace

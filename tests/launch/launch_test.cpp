@@ -1,16 +1,20 @@
 #include "tempdir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using vodavav::test::asNobody;
 using vodavav::test::contentOf;
 using vodavav::test::TempDir;
 
@@ -250,11 +254,85 @@ TEST(VodavavLaunch, ReadsTheSettingsOfTheVodavavProgramBesideIt) {
     EXPECT_TRUE(stampOf(dir / "bin.ini") == before);
 }
 
+// Where the settings live, asked of the program as a player other than the folder's owner: the
+// window beside it uses the same file.
+TEST(VodavavLaunch, SettingsPathIsBesideTheProgramWhereThePlayerCanSaveElseTheirOwn) {
+    enum class Beside { None, Writable, ReadOnly, LinkToWritable };
+    struct Case {
+        const char* what;
+        bool folderWritable;
+        Beside file;
+        std::optional<std::string_view> configHome; // none: XDG_CONFIG_HOME is not set
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"a writable file beside the program", true, Beside::Writable, "@/xdg", "@/bin/.ini"},
+        {"a writable folder without a file", true, Beside::None, "@/xdg", "@/bin/.ini"},
+        {"a read-only file in a writable folder", true, Beside::ReadOnly, "@/xdg", "@/bin/.ini"},
+        {"a read-only folder without a file", false, Beside::None, "@/xdg",
+         "@/xdg/vodavav/vodavav.ini"},
+        // The save puts a new file in its place, which the folder refuses.
+        {"a read-only folder with a writable file", false, Beside::Writable, "@/xdg",
+         "@/xdg/vodavav/vodavav.ini"},
+        {"a read-only folder with a link to a writable file", false, Beside::LinkToWritable,
+         "@/xdg", "@/bin/.ini"},
+        {"a read-only folder with a read-only file", false, Beside::ReadOnly, "@/xdg",
+         "@/xdg/vodavav/vodavav.ini"},
+        {"no XDG variable set", false, Beside::None, std::nullopt,
+         "@/home/.config/vodavav/vodavav.ini"},
+        {"an XDG variable that is not an absolute path", false, Beside::None, "xdg",
+         "@/home/.config/vodavav/vodavav.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        dir.dir("bin");
+        const std::string copy = dir / "bin/vodavav-launch";
+        fs::copy_file(VODAVAV_LAUNCH, copy);
+        ::chmod(dir.dir("home").c_str(), 0777);
+        ::chmod(dir.dir("mine").c_str(), 0777);
+        switch (c.file) {
+        case Beside::None:
+            break;
+        case Beside::Writable:
+            ::chmod(dir.file("bin/.ini").c_str(), 0666);
+            break;
+        case Beside::ReadOnly:
+            ::chmod(dir.file("bin/.ini").c_str(), 0444);
+            break;
+        case Beside::LinkToWritable:
+            ::chmod(dir.file("mine/vodavav.ini").c_str(), 0666);
+            fs::create_symlink(dir / "mine/vodavav.ini", dir / "bin/.ini");
+            break;
+        }
+        ::chmod((dir / "bin").c_str(), c.folderWritable ? 0777 : 0555);
+        const std::optional<std::string> printed = asNobody([&] {
+            ::setenv("HOME", (dir / "home").c_str(), 1);
+            if (c.configHome) {
+                ::setenv("XDG_CONFIG_HOME", at(*c.configHome, dir.path()).c_str(), 1);
+            } else {
+                ::unsetenv("XDG_CONFIG_HOME");
+            }
+            const Outcome r = launch({"--settings-path"}, dir.path(), copy);
+            return std::to_string(r.status) + " " + r.out + r.err;
+        });
+        if (!printed) {
+            GTEST_SKIP() << "cannot run as the user nobody";
+        }
+        EXPECT_EQ(*printed, "0 " + at(c.expected, dir.path()) + "\n");
+    }
+}
+
 TEST(VodavavLaunch, WrongCommandLinesAreRefused) {
     const TempDir dir;
     dir.file("a.sms");
     const std::vector<std::string> wrong[] = {
-        {}, {"--dry-run"}, {"--bogus", "a.sms"}, {"a.sms", "a.sms"}, {"a.sms", "--settings"},
+        {},
+        {"--dry-run"},
+        {"--bogus", "a.sms"},
+        {"a.sms", "a.sms"},
+        {"a.sms", "--settings"},
+        {"--settings-path", "a.sms"},
     };
     for (const std::vector<std::string>& args : wrong) {
         const Outcome r = launch(args, dir.path());
@@ -267,6 +345,11 @@ TEST(VodavavLaunch, WrongCommandLinesAreRefused) {
     EXPECT_TRUE(help.out.starts_with("Usage: vodavav-launch [--settings FILE] [--dry-run] ROM\n"))
         << help.out;
     EXPECT_NE(help.out.find("\n  --  "), std::string::npos) << help.out;
+    const Outcome version = launch({"--version"}, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vodavav-launch " VODAVAV_VERSION "\n");
+    const Outcome given = launch({"--settings", "s.ini", "--settings-path"}, dir.path());
+    EXPECT_EQ(given.out, "s.ini\n");
     // "--" ends the options, so a ROM may start with a dash.
     dir.file("-odd.sms");
     dir.file("s.ini", "[DezovESettings]\nVemoxPath=/emu\n");

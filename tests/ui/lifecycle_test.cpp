@@ -246,7 +246,11 @@ void LifecycleTest::savedOnceAtTheEnd() {
 }
 
 void LifecycleTest::saveFailureShownAfterWindowHides() {
-    m_ui->build({.start = m_ui->path(), .program = "missing/vodavav"});
+    // A settings file marked read-only beside the program stays the player's: it is used, and
+    // never replaced.
+    writeSettings("[DezovESettings]\n");
+    QVERIFY(QFile::setPermissions(settingsFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ReadOther));
     m_ui->showCreated();
     bool visibleWhenShown = true;
     const TVemoxMain* window = m_ui->window();
@@ -259,6 +263,7 @@ void LifecycleTest::saveFailureShownAfterWindowHides() {
     QCOMPARE(QString::fromStdString(m_ui->messages().shown[0].text),
              "Unable to write to " + settingsFile() + ".");
     QVERIFY(!visibleWhenShown);
+    QCOMPARE(QFile(settingsFile()).size(), qint64(17));
 }
 
 QTEST_MAIN(LifecycleTest)
