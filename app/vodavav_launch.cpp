@@ -185,8 +185,8 @@ int run(const Arguments& args, const std::string& argv0) {
     } else if (launcher.emuPath().empty()) {
         prepared = std::string(vodavav::kNoEmulatorMessage);
     } else {
-        prepared = vodavav::buildCommandLine(launcher.options(), launcher.emuPath(),
-                                             platform->shortForm(textOf(rom)));
+        prepared = vodavav::launchCommandLine(*platform, launcher.options(), launcher.emuPath(),
+                                              textOf(rom), platform->shortForm(textOf(rom)));
     }
 
     if (const std::string* message = std::get_if<std::string>(&prepared)) {
@@ -201,7 +201,7 @@ int run(const Arguments& args, const std::string& argv0) {
     const vodavav::StartResult result = platform->start(line, directory);
     if (!result.started) {
         std::cerr << kProgram << ": "
-                  << vodavav::startFailureText(launcher.emuPath(), directory, result) << '\n';
+                  << vodavav::startFailureText(line.arguments.front(), directory, result) << '\n';
         return 1;
     }
     return 0;
