@@ -164,6 +164,42 @@ def case_names(launch, standin):
         folders.remove()
 
 
+# Names whose DOS names depend on the others of their folder: numbers past 9, names that differ in
+# letter case alone, leading dots, several dots, extensions longer than three letters.
+CROWD = ([f"Long Name {n}.gg" for n in range(1, 13)] +
+         ["abc.sms", "ABC.sms", "Abc.SMS", ".hidden game.sms", "..two dots.sms", "a.b.c.sms",
+          "trailing.", "extension.longer", "ten chars!.gg", "ver 1.0.sms", "x y.sms", "x_y.sms"])
+
+
+def case_crowd(launch, standin):
+    """The DOS name --dry-run gives each of a crowd of names opens that very file in one run of
+    the real DOSBox."""
+    needs_dosbox()
+    folders = Folders(launch, standin, CROWD)
+    try:
+        folders.write_settings()
+        with X11Session(window_manager=False) as session:
+            env = folders.env(session.env)
+            commands = []
+            for n, name in enumerate(CROWD):
+                shown = dry_run(folders, env, os.path.join(folders.roms, name))
+                check(shown.returncode == 0, f"{name}: --dry-run: {shown.stderr!r}")
+                dos_path = shown.stdout.decode().split(" ")[1]
+                commands += ["-c", f"type {dos_path} > E:\\{n}.OUT"]
+            # DOSBox 0.74 takes only a few -c commands in one start.
+            mounts = ["-c", f'mount d "{folders.roms}"', "-c", f'mount e "{folders.emulator_dir}"']
+            for first in range(0, len(commands), 16):
+                subprocess.run(["dosbox"] + mounts + commands[first:first + 16] + ["-c", "exit"],
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=30)
+            for n, name in enumerate(CROWD):
+                with open(os.path.join(folders.emulator_dir, f"{n}.OUT"), "rb") as f:
+                    typed = f.read()
+                check(typed == name.encode(), f"{name}: DOSBox opened {typed!r}")
+    finally:
+        folders.remove()
+
+
 def case_dry_run(launch, standin):
     """--dry-run prints the command line as the emulator receives it and says it runs in DOSBox;
     the two names that share their first six letters are numbered in the order DOSBox reads the
