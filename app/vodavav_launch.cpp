@@ -41,6 +41,9 @@ that the vodavav window stored, with the same command line as the window's LAUNC
 The ROM's directory is listed under the stored system filter and the ROM's entry is selected
 there, as if picked in the window. A ROM that the filter does not list (another extension) is
 started by its own path, with the same switches. The emulator runs in the ROM's directory.
+A DOS emulator runs in DOSBox, with the ROM's directory as drive D: and the emulator's as E:; a
+Windows emulator on Linux runs through Wine. --dry-run then prints the command line as the
+emulator receives it, and where it runs.
 The settings file is only read, never written; when there is none, the defaults are used.
 Every message starts with "vodavav-launch:".
 

@@ -209,6 +209,11 @@ ProgramKind LinuxPlatform::programKind(const std::string& path) {
     if (fd < 0) {
         return ProgramKind::Native;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ProgramKind::Native;
+    }
     const std::string start = readAt(fd, kProgramHeaderSize, 0);
     const std::optional<std::uint32_t> offset = newHeaderOffset(start);
     const std::string newHeader = offset ? readAt(fd, 4, static_cast<off_t>(*offset)) : "";
