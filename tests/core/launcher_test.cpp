@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "hostedlaunch.h"
 #include "launcher.h"
 #include "tempdir.h"
 
@@ -17,6 +18,12 @@ using test::FakeMessages;
 using test::FakePlatform;
 using test::TempDir;
 using Texts = std::vector<std::string>;
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 class Launch : public ::testing::Test {
 protected:
@@ -206,7 +213,11 @@ TEST_F(Launch, ADosEmulatorRunsInDosBox) {
 }
 
 TEST_F(Launch, ADosLaunchThatCannotGoAheadSaysWhyAndStartsNothing) {
-    m_dir.file("a:b.sms");
+    // Windows folders hold no such name; there the one a folder cannot be read stands.
+    const bool awkward = !kOnWindows;
+    if (awkward) {
+        m_dir.file("a:b.sms");
+    }
     struct Row {
         std::string dosbox;
         std::vector<std::string> romFolder; // as DOSBox reads it; empty: it cannot be read
@@ -216,11 +227,8 @@ TEST_F(Launch, ADosLaunchThatCannotGoAheadSaysWhyAndStartsNothing) {
     const std::string emu = m_dir / "VEMOX.EXE";
     const std::vector<std::string> all{".",          "..",      "ALEXKIDD.SMS",
                                        "COLUMNS.GG", "a:b.sms", "VEMOX.EXE"};
-    const Row rows[] = {
-        {"", all, "ALEXKIDD.SMS",
-         emu + " is a DOS program, which runs in DOSBox, and DOSBox was not found. "
-               "Install it (on Debian or Ubuntu: sudo apt-get install dosbox) and "
-               "launch again."},
+    std::vector<Row> rows = {
+        {"", all, "ALEXKIDD.SMS", dosBoxMissingText(emu, kOnWindows)},
         {"/usr/bin/dosbox", all, "a:b.sms",
          "DOS cannot reach " + (m_dir / "a:b.sms") +
              ": DOSBox gives its name no form that a DOS program can open. Rename the file "
@@ -230,6 +238,9 @@ TEST_F(Launch, ADosLaunchThatCannotGoAheadSaysWhyAndStartsNothing) {
              ": DOSBox gives its name no form that a DOS program can open. Rename the file "
              "(letters, digits and \"_\" are safe) and launch again."},
     };
+    if (!awkward) {
+        rows.erase(rows.begin() + 1);
+    }
     for (const Row& r : rows) {
         Launcher l = launcher(0, -1);
         const Texts entries = l.files().entries();
