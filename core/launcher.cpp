@@ -68,8 +68,8 @@ launchCommandLine(Platform& platform, const OptionSet& options, const std::strin
             return wineMissingText(emuPath);
         }
         return wineCommandLine(host.program,
-                               buildCommandLine(options, platform.windowsForm(emuPath),
-                                                platform.windowsForm(shortPath)));
+                               buildCommandLine(options, platform.windowsForm(emuPath, false),
+                                                platform.windowsForm(shortPath, true)));
     case Host::Kind::DosBox: {
         if (host.program.empty()) {
             return dosBoxMissingText(emuPath, kOnWindows);

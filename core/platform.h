@@ -47,8 +47,9 @@ public:
     // The names of a folder's entries in the order DOSBox reads them; none when it cannot be
     // read.
     virtual std::optional<std::vector<std::string>> folderNames(const std::string& folder) = 0;
-    // The path as a Windows program run through Wine opens it.
-    virtual std::string windowsForm(const std::string& path) = 0;
+    // The path as a Windows program run through Wine opens it: in Wine's short form where it
+    // has one (shortened), else whole.
+    virtual std::string windowsForm(const std::string& path, bool shortened) = 0;
 };
 
 // The simple message box and the error box, both modal, with the application title.

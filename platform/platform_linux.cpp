@@ -195,7 +195,7 @@ public:
     std::optional<std::vector<std::string>> folderNames(const std::string& folder) override {
         return readFolder(folder);
     }
-    std::string windowsForm(const std::string& path) override;
+    std::string windowsForm(const std::string& path, bool shortened) override;
 };
 
 // Only the header's few bytes are read. A file that cannot be read counts as native: starting
@@ -239,12 +239,15 @@ Host LinuxPlatform::host(ProgramKind kind, const std::string&) {
 // have one that opens them alone: an 8.3 name as it is, another ASCII name as Wine hashes it,
 // unless another entry of its folder hashes the same. Otherwise the long path: the program
 // opens that too.
-std::string LinuxPlatform::windowsForm(const std::string& path) {
+std::string LinuxPlatform::windowsForm(const std::string& path, bool shortened) {
     if (!path.starts_with('/')) {
         return path;
     }
     std::string longForm = "Z:" + path;
     std::replace(longForm.begin(), longForm.end(), '/', '\\');
+    if (!shortened) {
+        return longForm;
+    }
     std::string shortForm = "Z:";
     std::size_t from = 1;
     while (from <= path.size()) {

@@ -132,7 +132,7 @@ public:
     ProgramKind programKind(const std::string& path) override;
     Host host(ProgramKind kind, const std::string& programPath) override;
     std::optional<std::vector<std::string>> folderNames(const std::string& folder) override;
-    std::string windowsForm(const std::string& path) override { return path; }
+    std::string windowsForm(const std::string& path, bool) override { return path; }
 };
 
 std::string readAt(HANDLE file, DWORD size, LONG offset) {

@@ -273,7 +273,7 @@ TEST_F(Launch, AWindowsEmulatorOnLinuxRunsThroughWine) {
     platform.hostProgram = {Host::Kind::Wine, "/usr/bin/wine"};
     EXPECT_TRUE(l.btnLAUNCHClick(platform, m_messages).started);
     ASSERT_EQ(platform.starts.size(), 1u);
-    const std::string rom = "Z:" + (m_dir / "ALEXKIDD.SMS");
+    const std::string rom = "Z~" + (m_dir / "ALEXKIDD.SMS");
     EXPECT_EQ(platform.starts.front().line.arguments,
               (Texts{"/usr/bin/wine", "Z:/opt/vemox/vemox.exe", rom, "-noenter"}));
     EXPECT_EQ(platform.starts.front().line.text,

@@ -135,27 +135,30 @@ TEST(HostedPlatform, WindowsFormIsWinesShortPath) {
     std::string windowsDir = "Z:" + dir.path();
     std::replace(windowsDir.begin(), windowsDir.end(), '/', '\\');
     // The test's own folder has a long name too, which Wine hashes as well.
-    const std::string shortDir = platform->windowsForm(dir.path());
+    const std::string shortDir = platform->windowsForm(dir.path(), true);
     EXPECT_EQ(shortDir.size(), windowsDir.size() - fs::path(dir.path()).filename().string().size() +
                                    std::string("VODA~ABC").size());
-    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Sonic The Hedgehog.sms"),
+    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Sonic The Hedgehog.sms", true),
               shortDir + "\\LONG~K3F\\SONI~AQK.SMS");
-    EXPECT_EQ(platform->windowsForm(dir / "long dir name/short.sms"),
+    EXPECT_EQ(platform->windowsForm(dir / "long dir name/short.sms", true),
               shortDir + "\\LONG~K3F\\short.sms");
-    EXPECT_EQ(platform->windowsForm(dir / "long dir name/x.y.z.sms"),
+    EXPECT_EQ(platform->windowsForm(dir / "long dir name/x.y.z.sms", true),
               shortDir + "\\LONG~K3F\\X_Y_~FXV.SMS");
 
     // Two names that hash alike (they differ in letter case alone): the long path, which opens
     // the very file.
     dir.file("long dir name/Twin Name.sms");
     dir.file("long dir name/TWIN NAME.sms");
-    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Twin Name.sms"),
+    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Twin Name.sms", true),
               windowsDir + "\\long dir name\\Twin Name.sms");
     // Letters beyond ASCII: Wine hashes them as UTF-16, so the long path goes.
     dir.file("long dir name/Pok\xc3\xa9mon.sms");
-    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Pok\xc3\xa9mon.sms"),
+    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Pok\xc3\xa9mon.sms", true),
               windowsDir + "\\long dir name\\Pok\xc3\xa9mon.sms");
-    EXPECT_EQ(platform->windowsForm("relative/vemox.exe"), "relative/vemox.exe");
+    EXPECT_EQ(platform->windowsForm("relative/vemox.exe", true), "relative/vemox.exe");
+    // The emulator itself goes whole.
+    EXPECT_EQ(platform->windowsForm(dir / "long dir name/Sonic The Hedgehog.sms", false),
+              windowsDir + "\\long dir name\\Sonic The Hedgehog.sms");
 }
 
 } // namespace

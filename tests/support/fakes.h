@@ -42,7 +42,9 @@ public:
         }
         return found->second;
     }
-    std::string windowsForm(const std::string& path) override { return "Z:" + path; }
+    std::string windowsForm(const std::string& path, bool shortened) override {
+        return (shortened ? "Z~" : "Z:") + path;
+    }
 
     // Put before every path's short form.
     std::string shortPrefix;
