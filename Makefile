@@ -20,11 +20,7 @@ test: build
 # The Windows programs, cross-built with MinGW-w64 into build-win/ (and their tests, which
 # `make test` runs under Wine). Their pictures are drawn by the native build's bake_pictures.
 windows: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target bake_pictures
-	@cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=Release -DVODAVAV_PICTURE_BAKER=$(abspath $(BUILD))/bake_pictures \
-		>/dev/null
+	@JOBS=$(JOBS) ./scripts/configure-windows $(BUILD) build-win
 	@cmake --build build-win -j $(JOBS)
 
 # vodavav.exe under Wine, on a demo folder, with a Windows stand-in for the emulator.

@@ -1,13 +1,13 @@
 // vodavav: the launcher's window.
-#include "appearance.h"
-#include "endrequests.h"
 #include "fontwarmup.h"
 #include "launcher.h"
-#include "messageboxes.h"
-#include "pictures.h"
-#include "qtconvert.h"
+#include "qt/appearance.h"
+#include "qt/endrequests.h"
+#include "qt/messageboxes.h"
+#include "qt/pictures.h"
+#include "qt/qtconvert.h"
+#include "qt/tvemoxmain.h"
 #include "systemplatform.h"
-#include "tvemoxmain.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ public:
             m_window.removeEventFilter(this);
             // After the expose is handled: that is what paints the window.
             QMetaObject::invokeMethod(
-                this, [] { QApplication::setWindowIcon(vodavav::programIcon()); },
+                this, [] { QApplication::setWindowIcon(vodavav::qt::programIcon()); },
                 Qt::QueuedConnection);
         }
         return false;
@@ -50,21 +50,21 @@ int main(int argc, char* argv[]) {
     // Meanwhile the application connects to the display.
     vodavav::FontWarmUp fonts;
     QApplication app(arguments.argc(), arguments.argv());
-    QApplication::setApplicationName(vodavav::qtext(vodavav::kApplicationTitle));
-    vodavav::useVemoxStyle();
+    QApplication::setApplicationName(vodavav::qt::qtext(vodavav::kApplicationTitle));
+    vodavav::qt::useVemoxStyle();
     // A shutdown, a logout or a kill asks to end as closing the window does. Made before the
     // window, so that the requests stay handled until its settings are saved.
-    vodavav::EndRequests endRequests([] { QCoreApplication::quit(); });
+    vodavav::qt::EndRequests endRequests([] { QCoreApplication::quit(); });
 
     // The file browser starts in the directory the program was started in.
     std::error_code ec;
     const std::filesystem::path start = std::filesystem::current_path(ec);
     vodavav::Launcher launcher(ec ? std::string("/") : start.native());
     const std::unique_ptr<vodavav::Platform> platform = vodavav::makeSystemPlatform();
-    vodavav::MessageBoxes messages;
+    vodavav::qt::MessageBoxes messages;
 
     fonts.wait();
-    vodavav::TVemoxMain window(launcher, *platform, messages);
+    vodavav::qt::TVemoxMain window(launcher, *platform, messages);
     window.FormCreate();
     window.show();
     IconAfterFirstExpose icon(*window.windowHandle());

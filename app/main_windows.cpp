@@ -1,11 +1,11 @@
 // vodavav: the launcher's window, on Windows.
 #include "launcher.h"
-#include "messageboxes.h"
-#include "pictures_win.h"
 #include "systemplatform.h"
-#include "tvemoxmain.h"
+#include "win32/messageboxes.h"
+#include "win32/pictures_win.h"
+#include "win32/tvemoxmain.h"
+#include "win32/winwindow.h"
 #include "wintext.h"
-#include "winwindow.h"
 
 #include <windows.h>
 
@@ -24,11 +24,11 @@ HWND createApplicationWindow(HINSTANCE instance) {
     WNDCLASSW application{};
     application.lpfnWndProc = ::DefWindowProcW;
     application.hInstance = instance;
-    application.hIcon = vodavav::programIcon(::GetSystemMetrics(SM_CXICON));
+    application.hIcon = vodavav::win32::programIcon(::GetSystemMetrics(SM_CXICON));
     application.lpszClassName = kApplicationClass;
     ::RegisterClassW(&application);
     return ::CreateWindowExW(0, kApplicationClass,
-                             vodavav::windowText(vodavav::kApplicationTitle).c_str(),
+                             vodavav::win32::windowText(vodavav::kApplicationTitle).c_str(),
                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                              nullptr, nullptr, instance, nullptr);
 }
@@ -56,11 +56,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     vodavav::Launcher launcher(startDirectory());
     const std::unique_ptr<vodavav::Platform> platform = vodavav::makeSystemPlatform();
-    vodavav::MessageBoxes messages;
+    vodavav::win32::MessageBoxes messages;
     const HWND application = createApplicationWindow(instance);
     int status = 0;
     {
-        vodavav::TVemoxMain window(instance, application, launcher, *platform, messages);
+        vodavav::win32::TVemoxMain window(instance, application, launcher, *platform, messages);
         messages.setOwner(window.handle());
         window.FormCreate();
         status = window.run();

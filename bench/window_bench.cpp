@@ -1,17 +1,18 @@
 // Showing a folder: the main window's directory change against the core's alone, the widgets
 // that scrolling through a long list creates, and the memory per listed entry with the window
 // up. Runs on whatever Qt platform the environment gives (the script starts an X server).
-#include "appearance.h"
-#include "directorylistbox.h"
+#include "browser.h"
 #include "emptyfolder.h"
 #include "filelist.h"
 #include "launcher.h"
 #include "platform.h"
+#include "qt/appearance.h"
+#include "qt/directorylistbox.h"
+#include "qt/tvemoxmain.h"
 #include "resultlog.h"
 #include "romfolder.h"
 #include "settings.h"
 #include "temporarydirectory.h"
-#include "tvemoxmain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,10 +30,10 @@
 #include <vector>
 
 using vodavav::Launcher;
-using vodavav::TVemoxMain;
 using vodavav::bench::EmptyFolder;
 using vodavav::bench::ResultLog;
 using vodavav::bench::RomFolder;
+using vodavav::qt::TVemoxMain;
 
 namespace {
 
@@ -155,14 +156,14 @@ void benchCore(benchmark::State& state, const RomFolder* folder, const EmptyFold
 // subdirectories, which it takes from the file list's read.
 void benchDirectoryList(benchmark::State& state, const RomFolder* folder,
                         const EmptyFolder* empty) {
-    vodavav::DirectoryListBox list(nullptr);
+    vodavav::qt::DirectoryListBox list(nullptr);
     vodavav::FileList files;
     files.setDirectory(folder->path());
     for (auto _ : state) {
         state.PauseTiming();
-        list.showDirectory(empty->path());
+        list.showFolders(vodavav::folderEntries(empty->path()));
         state.ResumeTiming();
-        list.showDirectory(folder->path(), files);
+        list.showFolders(vodavav::folderEntries(folder->path(), files));
     }
 }
 
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
         return writeSettings(argv[2], argv[3]);
     }
     QApplication app(argc, argv);
-    vodavav::useVemoxStyle();
+    vodavav::qt::useVemoxStyle();
     if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
         return listAndReport(argv[2]);
     }

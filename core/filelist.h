@@ -1,7 +1,10 @@
 #pragma once
 
+#include "filemask.h"
+#include "nameblocks.h"
+#include "namesort.h"
+
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,69 +71,25 @@ public:
     std::string fullPath() const;
 
 private:
-    // Names kept back to back, each after its length, in blocks that never move: a growing list
-    // copies no name again, and entries point at their names. Reading a large folder is bound
-    // by the memory it touches for the first time, so nothing is copied that need not be.
-    class NameBlocks {
-    public:
-        // Copies text in; the copy lasts as long as the blocks.
-        const char* add(std::string_view text);
-        // The length of a text that add returned.
-        static std::size_t length(const char* text);
-        std::size_t count() const { return m_count; }
-        // Calls visit(name, length) for every name, in the order they were added.
-        template <typename Visit> void forEach(Visit visit) const;
-
-    private:
-        struct Block {
-            std::unique_ptr<char[]> bytes;
-            std::size_t size = 0;
-            std::size_t used = 0;
-        };
-        std::vector<Block> m_blocks;
-        std::size_t m_count = 0;
-    };
-
-    // Each entry is its file's whole name and how much of it is shown, so that cutting the names
-    // costs no copy and every entry still knows its own file. While the list is read, key holds
-    // four bytes of the name, with ASCII letters lowered, for the sort to work on without
-    // visiting the name; entries are kept this small because the memory touched is much of the
-    // read's cost.
-    struct Entry {
-        const char* name = nullptr;
-        std::uint32_t shown = 0;
-        std::uint32_t key = 0;
-    };
     struct Listing {
         NameBlocks names;
         NameBlocks folderNames;
-        std::vector<Entry> entries;
-        std::vector<Entry> subdirectories;
+        std::vector<NameEntry> entries;
+        std::vector<NameEntry> subdirectories;
     };
 
     Listing readListing(const std::string& directory) const;
     void assign(Listing listing);
-    // The names' entries with their keys, sorted.
-    static std::vector<Entry> sortedEntries(const NameBlocks& names);
-    static void sortEntries(Entry* first, Entry* last, std::size_t depth);
-    static void compareSort(Entry* first, Entry* last, std::size_t depth);
-    static void sortByKeys(Entry* first, Entry* last, std::size_t depth);
-    // Sets the keys to the names' bytes from depth on.
-    static void loadKeys(Entry* first, Entry* last, std::size_t depth);
 
     std::string m_directory;
     std::string m_mask;
     NameBlocks m_names;
     NameBlocks m_folderNames;
-    std::vector<Entry> m_entries;
-    std::vector<Entry> m_subdirectories;
+    std::vector<NameEntry> m_entries;
+    std::vector<NameEntry> m_subdirectories;
     int m_selected = -1;
 };
 
-// Whether name matches one of the ";"-separated patterns ("*" and "?"), ignoring ASCII case.
-bool matchesMask(std::string_view name, std::string_view mask);
-// The list's order: ASCII letters compared ignoring case, ties broken by the bytes.
-bool lessIgnoringCase(std::string_view a, std::string_view b);
 // dir, the system's separator and name; one separator also when dir already ends with one.
 std::string joinPath(std::string_view dir, std::string_view name);
 

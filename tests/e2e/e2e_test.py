@@ -6,16 +6,16 @@ Usage: e2e_test.py CASE VODAVAV VEMOX_STANDIN
 Exits 0 when the case passes, 1 when it fails, 77 when the machine has no X tools."""
 
 import os
-import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from harness import click_at, ended  # noqa: E402
 from testcase import check, run  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
-from x11session import X11Session, settings_file, wait_until  # noqa: E402
+from x11session import X11Session, wait_until  # noqa: E402
 
 LAYOUT = WindowLayout()
 TITLE = LAYOUT.main["caption"]
@@ -30,19 +30,13 @@ ROMS = ["Sonic Blast.SMS", "Wonder Boy.sms", "columns.gg", "README.txt"]
 KEY_COUNT = LAYOUT.setting_count
 
 
-class Copy:
+class Copy(harness.ProgramCopy):
     """The program copied into a directory of its own, so its settings file lands there."""
 
     def __init__(self, program, standin):
-        self.dir = tempfile.mkdtemp(prefix="vodavav-e2e-")
-        self.program = os.path.join(self.dir, "vodavav")
-        shutil.copy2(program, self.program)
+        super().__init__(program, tempfile.mkdtemp(prefix="vodavav-e2e-"), "vodavav", "roms",
+                         ROMS)
         self.standin = standin
-        self.roms = os.path.join(self.dir, "roms")
-        os.mkdir(self.roms)
-        for name in ROMS:
-            open(os.path.join(self.roms, name), "wb").close()
-        self.settings = settings_file(self.program)
         self.log = os.path.join(self.dir, "standin.log")
 
     def write_settings(self, **values):
@@ -50,47 +44,16 @@ class Copy:
         with open(self.settings, "w") as f:
             f.write("\n".join(lines) + "\n")
 
-    def settings_text(self):
-        try:
-            with open(self.settings, "rb") as f:
-                return f.read()
-        except FileNotFoundError:
-            return None
-
-    def remove(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
-
 
 def start(session, copy, **kwargs):
-    process = session.start(copy.program, cwd=copy.dir, **kwargs)
-    try:
-        window = session.wait_window(TITLE)
-    except AssertionError:
-        process.kill()
-        raise
-    left, top, _, _ = session.geometry(window)
-    return process, window, (left, top)
-
-
-def click_at(session, origin, place, count=1):
-    session.click(origin[0] + place[0], origin[1] + place[1], count)
-
-
-def ended(process, timeout=15):
-    try:
-        return process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        raise AssertionError("the launcher did not end")
+    return harness.start(session, copy, TITLE, **kwargs)
 
 
 def check_saved(copy):
-    text = copy.settings_text()
-    check(text is not None, "no settings file was written")
-    keys = [line for line in text.decode().splitlines() if "=" in line and line[:1] not in "[;"]
-    check(len(keys) == KEY_COUNT, f"{len(keys)} keys written:\n{text.decode()}")
-    return text.decode()
+    text = harness.saved_settings(copy)
+    keys = [line for line in text.splitlines() if "=" in line and line[:1] not in "[;"]
+    check(len(keys) == KEY_COUNT, f"{len(keys)} keys written:\n{text}")
+    return text
 
 
 def standin_record(copy):

@@ -18,8 +18,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import (EXIT_PICTURE, LAYOUT, SPLASH, TITLE, Copy, check_saved,  # noqa: E402
-                      click_at, ended)
+from e2e_test import EXIT_PICTURE, LAYOUT, SPLASH, TITLE, Copy, check_saved  # noqa: E402
+from harness import click_at, ended  # noqa: E402
 from testcase import check, run  # noqa: E402
 from waylandsession import WestonSession  # noqa: E402
 from x11session import X11Session, wait_until  # noqa: E402

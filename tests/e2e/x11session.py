@@ -19,16 +19,6 @@ def missing_tools():
     return [tool for tool in TOOLS if shutil.which(tool) is None]
 
 
-def settings_file(program):
-    """The launcher's settings file for a program path: everything before the first "." of the
-    whole path, then ".ini"; without any "." the bare ".ini" beside the program."""
-    program = os.path.realpath(program)
-    dot = program.find(".")
-    if dot < 0:
-        return os.path.join(os.path.dirname(program), ".ini")
-    return program[:dot] + ".ini"
-
-
 def wait_until(condition, timeout, what):
     deadline = time.monotonic() + timeout
     while True:

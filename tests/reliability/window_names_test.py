@@ -8,83 +8,33 @@ Exits 0 when every name arrived, 1 when one did not, 77 when the machine has no 
 its figures to the results file that tests/reliability/report reads."""
 
 import os
-import shutil
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import harness  # noqa: E402
+from awkwardnames import NAMES, list_order, system_of  # noqa: E402
+from testcase import SKIPPED  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
-from x11session import Unavailable, X11Session, settings_file, wait_until  # noqa: E402
+from x11session import Unavailable, X11Session, wait_until  # noqa: E402
 
-SKIPPED = 77
 LAYOUT = WindowLayout()
 TITLE = LAYOUT.main["caption"]
-EXTENSIONS = [".sms", ".gg", ".sg", ".sc", ".rom"]  # filters 1 to 5
-
 
 # Inside the window's client area: the middle of the file list's row.
 entry_place = LAYOUT.file_entry
 
 
-# Per system at most 15 names, so every row of its list is in sight without scrolling.
-NAMES = [
-    b"Sonic  the  Hedgehog.sms", b" Leading Blank.gg", b"   Three Leading.sg",
-    b"Trailing Blank .sc", b"Trailing Blanks   .rom", b"It's Alive.gg", b'Say "Hi".sg',
-    b"$HOME and ${PATH}.sc", b"`id` $(id).rom", b"back\\slash\\.sms", b"Tom & Jerry.gg",
-    b"semi;colon;*.sms.sg", b"pipe | tee.sc", b"(paren.rom", b"paren).sms", b"[Japan] [!].gg",
-    b"bracket].sg", b"100% %PATH% %s.sc", b"Wow!!.rom", b"^caret^.sms", b"a=b==c.gg",
-    b"one,two,.sg", b"star*.sc", b"what?.rom", b"~tilde~.sms", b"#hash #.gg", b"-res 1.sg",
-    b"--help.sc", b"-.rom", b"Sonic\xc2\xb2.sms", b"\xc2\xbd Life.gg", b"Pok\xc3\xa9mon.sg",
-    b"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.sc", b"caf\xe9 Latin-1.rom", b"\xff\xfe.sms",
-    b"\xc0\xaf overlong slash.gg", b"\x80\x80 lone continuation.sg", b"\xed\xa0\x80 surrogate.sc",
-    b"cut \xe6\x97.rom", b"tab\there.sms", b"new\nline.gg", b"\x1b[31mescape.sg",
-    b"L" * 251 + b".sms", b"LOUD.SMS", b"Mixed.Gg", b"game.gg.sms", b"name..sc", b"Twin.rom",
-    b"Twin.ROM",
-]
+class Run(harness.ProgramCopy):
+    """The program copied into a folder of its own, beside a folder of names for each system;
+    how many names were tried and those that arrived mangled."""
 
-
-def system_of(name):
-    lowered = name.lower()
-    for k, extension in enumerate(EXTENSIONS, start=1):
-        if lowered.endswith(extension.encode()):
-            return k
-    raise ValueError(name)
-
-
-def ascii_lower(name):
-    return bytes(b + 32 if 65 <= b <= 90 else b for b in name)
-
-
-def list_order(names):
-    """The file list's order: ASCII letters ignoring case, ties broken by the bytes."""
-    return sorted(names, key=lambda n: (ascii_lower(n), n))
-
-
-def read_probe_log(path):
-    """The arguments the probe recorded, argv[0] first: records of "<key> <length>:<bytes>"."""
-    with open(path, "rb") as f:
-        text = f.read()
-    args, pos = [], 0
-    while pos < len(text):
-        blank = text.index(b" ", pos)
-        colon = text.index(b":", blank)
-        length = int(text[blank + 1:colon])
-        value = text[colon + 1:colon + 1 + length]
-        if text[pos:blank] == b"arg":
-            args.append(value)
-        pos = colon + 2 + length
-    return args
-
-
-class Run:
     def __init__(self, program, probe, results):
+        super().__init__(program, tempfile.mkdtemp(prefix="vodavav-names-"), "vodavav")
         self.probe = probe
         self.results = results
-        self.dir = tempfile.mkdtemp(prefix="vodavav-names-")
-        self.program = os.path.join(self.dir, "vodavav")
-        shutil.copy2(program, self.program)
-        self.settings = settings_file(self.program)
         self.log = os.path.join(self.dir, "probe.log")
         self.tried = 0
         self.mangled = []
@@ -100,17 +50,14 @@ class Run:
             f.write(b"[DezovESettings]\nSplashScreen=0\nLastrom=-1\nRomFilter=%d\n"
                     b"VemoxPath=%s\nRomDirectory=%s\n"
                     % (filter_index, self.probe.encode(), directory))
-        process = session.start(self.program, cwd=self.dir,
-                                extra_env={"START_PROBE_LOG": self.log})
+        process, _, origin = harness.start(session, self, TITLE,
+                                           extra_env={"START_PROBE_LOG": self.log})
         try:
-            window = session.wait_window(TITLE)
-            left, top, _, _ = session.geometry(window)
             for row, name in enumerate(list_order(names)):
                 self.tried += 1
-                x, y = entry_place(row)
-                session.click(left + x, top + y, count=2)
+                harness.click_at(session, origin, entry_place(row), count=2)
                 wait_until(lambda: os.path.exists(self.log), 15, "the probe's log")
-                args = read_probe_log(self.log)
+                args = [value for key, value in harness.read_records(self.log) if key == b"arg"]
                 os.remove(self.log)
                 want = [self.probe.encode(), directory + b"/" + name, b"-noenter"]
                 if args != want:
@@ -123,9 +70,6 @@ class Run:
         with open(self.results, "a") as f:
             f.write(f"end window.names {outcome} hostile={self.tried} faults=0 crashes=0 "
                     f"lost=0 mangled={len(self.mangled)}\n")
-
-    def remove(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def main():

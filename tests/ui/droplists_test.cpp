@@ -1,8 +1,8 @@
 // The main window's drop-down lists as they are drawn: the drive list and the filter list flat in
 // the lists' colour with white text, closed and dropped; the small lists in the group boxes in
 // the platform's colours; every list dropping below its control.
-#include "appearance.h"
-#include "tvemoxmain.h"
+#include "qt/appearance.h"
+#include "qt/tvemoxmain.h"
 #include "uitestsupport.h"
 
 #include <QAbstractItemView>
@@ -11,6 +11,7 @@
 #include <memory>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 using namespace vodavav::test;
 
 namespace {

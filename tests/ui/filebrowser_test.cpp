@@ -1,7 +1,7 @@
 // The drive list: which volumes it offers and where choosing one leads.
 
-#include "drivecombobox.h"
-#include "filelistmodel.h"
+#include "qt/drivecombobox.h"
+#include "qt/filelistmodel.h"
 #include "volumes.h"
 
 #include <QSignalSpy>
@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 
 class FileBrowserTest : public QObject {
     Q_OBJECT
@@ -18,8 +19,8 @@ class FileBrowserTest : public QObject {
 private slots:
     void volumesFromMountTable();
     void mountedVolumesStartAtTheRoot();
-    void driveShownIsTheOneHoldingTheDirectory();
-    void choosingADriveEntersItsLastDirectory();
+    void shownDriveIsNeverAChoice();
+    void choosingADriveReportsItsEntry();
     void namesAreDecodedForDisplayOnly_data();
     void namesAreDecodedForDisplayOnly();
 };
@@ -52,36 +53,26 @@ void FileBrowserTest::mountedVolumesStartAtTheRoot() {
     }
 }
 
-void FileBrowserTest::driveShownIsTheOneHoldingTheDirectory() {
+void FileBrowserTest::shownDriveIsNeverAChoice() {
     DriveComboBox drives({"/", "/home", "/home/games"}, nullptr);
     QSignalSpy chosen(&drives, &DriveComboBox::driveChosen);
-    const std::vector<std::pair<std::string, QString>> cases{
-        {"/home/games/sms", "/home/games"},
-        {"/home/gamesdir", "/home"},
-        {"/home", "/home"},
-        {"/usr/share", "/"},
-        {"/", "/"},
-    };
-    for (const auto& [directory, shown] : cases) {
-        drives.showDirectory(directory);
-        QCOMPARE(drives.currentText(), shown);
+    QCOMPARE(drives.count(), 3);
+    for (int entry = 2; entry >= -1; --entry) {
+        drives.showEntry(entry);
+        QCOMPARE(drives.currentIndex(), entry);
     }
+    // Showing is never the user's choice.
     QCOMPARE(chosen.count(), 0);
 }
 
-void FileBrowserTest::choosingADriveEntersItsLastDirectory() {
+void FileBrowserTest::choosingADriveReportsItsEntry() {
     DriveComboBox drives({"/", "/media/usb"}, nullptr);
     QSignalSpy chosen(&drives, &DriveComboBox::driveChosen);
-    drives.showDirectory("/usr/share");
-    drives.setCurrentIndex(1); // never visited: its mount point
-    QCOMPARE(chosen.takeFirst().at(0).value<std::string>(), std::string("/media/usb"));
-
-    drives.showDirectory("/media/usb/roms");
-    drives.setCurrentIndex(0);
-    QCOMPARE(chosen.takeFirst().at(0).value<std::string>(), std::string("/usr/share"));
-    drives.showDirectory("/usr/share");
+    drives.showEntry(0);
     drives.setCurrentIndex(1);
-    QCOMPARE(chosen.takeFirst().at(0).value<std::string>(), std::string("/media/usb/roms"));
+    QCOMPARE(chosen.takeFirst().at(0).toInt(), 1);
+    drives.setCurrentIndex(0);
+    QCOMPARE(chosen.takeFirst().at(0).toInt(), 0);
 }
 
 void FileBrowserTest::namesAreDecodedForDisplayOnly_data() {

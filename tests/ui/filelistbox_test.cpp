@@ -1,11 +1,11 @@
 // The file list as a player scrolls and clicks it: where a fresh read shows the list from, and
 // which clicks keep the selected entry.
 
-#include "appearance.h"
-#include "directorylistbox.h"
 #include "launcher.h"
+#include "qt/appearance.h"
+#include "qt/directorylistbox.h"
+#include "qt/tvemoxmain.h"
 #include "settings.h"
-#include "tvemoxmain.h"
 #include "uitestsupport.h"
 
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 using namespace vodavav::test;
 
 class FileListBoxTest : public QObject {

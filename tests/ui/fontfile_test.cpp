@@ -1,13 +1,13 @@
 // Turning off a font file's standard ligatures: only the "liga" feature loses its lookups, and
 // data that is cut short or points outside itself is read no further than it goes.
-#include "fontfile.h"
+#include "qt/fontfile.h"
 
 #include <QTest>
 #include <QtEndian>
 
 #include <tuple>
 
-namespace vodavav {
+namespace vodavav::qt {
 
 namespace {
 
@@ -143,7 +143,7 @@ void FontFileTest::offsetsOutsideTheDataChangeNothing() {
     QCOMPARE(withoutStandardLigatures(font), font);
 }
 
-} // namespace vodavav
+} // namespace vodavav::qt
 
-QTEST_APPLESS_MAIN(vodavav::FontFileTest)
+QTEST_APPLESS_MAIN(vodavav::qt::FontFileTest)
 #include "fontfile_test.moc"

@@ -1,8 +1,8 @@
 // The window on screens of any density. CTest runs this program at device pixel ratios 1, 1.5
 // and 2 (QT_SCALE_FACTOR): every caption must be drawn about ratio times as tall and as wide as
 // at ratio 1, and still fit its control.
-#include "appearance.h"
-#include "tvemoxmain.h"
+#include "qt/appearance.h"
+#include "qt/tvemoxmain.h"
 #include "uitestsupport.h"
 
 #include <QAbstractButton>
@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 using namespace vodavav::test;
 
 namespace {

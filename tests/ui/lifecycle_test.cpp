@@ -1,10 +1,10 @@
 // The main window's life: what its creation does with the settings file, its first activation,
 // the requests that end the run, and the one save at the end.
 
-#include "appearance.h"
 #include "launcher.h"
+#include "qt/appearance.h"
+#include "qt/tvemoxmain.h"
 #include "settings.h"
-#include "tvemoxmain.h"
 #include "uitestsupport.h"
 
 #include <QCheckBox>
@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 using namespace vodavav::test;
 
 namespace {

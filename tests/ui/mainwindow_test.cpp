@@ -1,13 +1,13 @@
 // The main window on Qt's offscreen platform: its controls, their state, and the actions they
 // run, with a fake platform that records launches and fake message boxes.
 
-#include "appearance.h"
-#include "directorylistbox.h"
 #include "launcher.h"
-#include "qtconvert.h"
-#include "radiogroup.h"
+#include "qt/appearance.h"
+#include "qt/directorylistbox.h"
+#include "qt/qtconvert.h"
+#include "qt/radiogroup.h"
+#include "qt/tvemoxmain.h"
 #include "settings.h"
-#include "tvemoxmain.h"
 #include "uitestsupport.h"
 #include "windowlayout.h"
 
@@ -30,6 +30,7 @@
 #include <memory>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 using namespace vodavav::test;
 
 namespace {
@@ -37,11 +38,11 @@ namespace {
 bool hasKind(const QWidget* w, ControlKind kind) {
     switch (kind) {
     case ControlKind::Picture:
-        return w->inherits("vodavav::PictureButton") && !w->accessibleName().isEmpty();
+        return w->inherits("vodavav::qt::PictureButton") && !w->accessibleName().isEmpty();
     case ControlKind::DriveList:
-        return w->inherits("vodavav::DriveComboBox");
+        return w->inherits("vodavav::qt::DriveComboBox");
     case ControlKind::DirectoryList:
-        return w->inherits("vodavav::DirectoryListBox");
+        return w->inherits("vodavav::qt::DirectoryListBox");
     case ControlKind::FileList:
         return qobject_cast<const QListView*>(w) != nullptr && !w->inherits("QListWidget");
     case ControlKind::DropDownList:
@@ -49,9 +50,10 @@ bool hasKind(const QWidget* w, ControlKind kind) {
     case ControlKind::Label:
         return qobject_cast<const QLabel*>(w) != nullptr;
     case ControlKind::GroupBox:
-        return qobject_cast<const QGroupBox*>(w) != nullptr && !w->inherits("vodavav::RadioGroup");
+        return qobject_cast<const QGroupBox*>(w) != nullptr &&
+               !w->inherits("vodavav::qt::RadioGroup");
     case ControlKind::RadioGroup:
-        return w->inherits("vodavav::RadioGroup");
+        return w->inherits("vodavav::qt::RadioGroup");
     case ControlKind::CheckBox:
         return qobject_cast<const QCheckBox*>(w) != nullptr;
     case ControlKind::TrackBar:
@@ -156,6 +158,7 @@ private slots:
     void directoryThatCannotBeEnteredKeepsLists();
     void directoryListShowsAncestorsAndSubdirectories();
     void drivesComeFromThePlatform();
+    void typedLettersMarkTheEntryTheyLeadTo();
     void aboutPictureShowsSplashModally();
 
 private:
@@ -725,8 +728,9 @@ void MainWindowTest::directoryListShowsAncestorsAndSubdirectories() {
     QCOMPARE(levels[current + 1], current + 1);
     QCOMPARE(levels[current + 2], current + 1);
     QCOMPARE(directories->currentRow(), current);
-    QCOMPARE(directories->entryPath(0), std::string("/"));
-    QCOMPARE(directories->entryPath(current + 2), (m_roms + "/More").toStdString());
+    const std::vector<FolderEntry>& folders = m_ui->window()->controller().folders().entries;
+    QCOMPARE(folders[0].path, std::string("/"));
+    QCOMPARE(folders[static_cast<std::size_t>(current) + 2].path, (m_roms + "/More").toStdString());
     QCOMPARE(fileList()->visualRect(fileList()->model()->index(0, 0)).height(), kFileEntryHeight);
 }
 
@@ -740,6 +744,21 @@ void MainWindowTest::drivesComeFromThePlatform() {
     QCOMPARE(drives->count(), 3);
     QCOMPARE(drives->itemText(1), m_ui->path());
     QCOMPARE(drives->currentText(), m_ui->path());
+}
+
+void MainWindowTest::typedLettersMarkTheEntryTheyLeadTo() {
+    m_ui->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->window()));
+    // The keys reach the controller's type-ahead, not Qt's own search.
+    fileList()->setFocus();
+    QTest::keyClick(fileList(), Qt::Key_S);
+    QCOMPARE(m_ui->launcher().files().selected(), 2);
+    QCOMPARE(fileList()->selectionModel()->selectedRows().value(0).row(), 2);
+    auto* directories = find<DirectoryListBox>("directoryListBox");
+    directories->setFocus();
+    QTest::keyClick(directories, Qt::Key_M);
+    QCOMPARE(directories->currentItem()->text(), QString("More"));
+    QCOMPARE(m_ui->launcher().romDirectory(), m_roms.toStdString());
 }
 
 void MainWindowTest::aboutPictureShowsSplashModally() {

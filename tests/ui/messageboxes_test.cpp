@@ -1,7 +1,7 @@
 // The launcher's message boxes: plain modal dialogs with the application title, one OK button,
 // nothing to minimise or maximise, and the window's font.
-#include "appearance.h"
-#include "messageboxes.h"
+#include "qt/appearance.h"
+#include "qt/messageboxes.h"
 #include "uitestsupport.h"
 
 #include <QFontInfo>
@@ -11,6 +11,7 @@
 #include <optional>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 using namespace vodavav::test;
 
 class MessageBoxesTest : public QObject {

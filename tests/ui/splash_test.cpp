@@ -1,8 +1,8 @@
 #include "drawings.h"
 #include "drawpicture.h"
-#include "pictures.h"
-#include "qtconvert.h"
-#include "tfrmsplash.h"
+#include "qt/pictures.h"
+#include "qt/qtconvert.h"
+#include "qt/tfrmsplash.h"
 #include "windowlayout.h"
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace vodavav;
+using namespace vodavav::qt;
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::MouseButton)

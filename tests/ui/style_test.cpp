@@ -1,8 +1,8 @@
 // The window's looks: what the style draws in its own way must look as Fusion's drawing would,
 // state for state and colour for colour, whatever was drawn before; and the window font must lay
 // out names in any script, letter for letter.
-#include "appearance.h"
-#include "vemoxstyle.h"
+#include "qt/appearance.h"
+#include "qt/vemoxstyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace vodavav {
+namespace vodavav::qt {
 
 namespace {
 
@@ -278,11 +278,11 @@ void StyleTest::windowFontDrawsEveryLetter() {
     QCOMPARE(windowFontGlyphs(name).size(), name.size());
 }
 
-} // namespace vodavav
+} // namespace vodavav::qt
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    vodavav::StyleTest test;
+    vodavav::qt::StyleTest test;
     return QTest::qExec(&test, argc, argv);
 }
 

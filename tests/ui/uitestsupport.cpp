@@ -1,7 +1,7 @@
 #include "uitestsupport.h"
 
 #include "launcher.h"
-#include "tvemoxmain.h"
+#include "qt/tvemoxmain.h"
 
 namespace vodavav::test {
 
@@ -15,7 +15,7 @@ void MainWindowFixture::build(const WindowSetup& setup) {
     m_platform = std::make_unique<FakePlatform>((path() + "/" + setup.program).toStdString());
     m_platform->drives = setup.drives;
     m_messages = std::make_unique<FakeMessages>();
-    m_window = std::make_unique<TVemoxMain>(*m_launcher, *m_platform, *m_messages);
+    m_window = std::make_unique<qt::TVemoxMain>(*m_launcher, *m_platform, *m_messages);
 }
 
 void MainWindowFixture::showCreated() {

@@ -22,8 +22,11 @@
 
 namespace vodavav {
 class Launcher;
-class TVemoxMain;
 } // namespace vodavav
+
+namespace vodavav::qt {
+class TVemoxMain;
+} // namespace vodavav::qt
 
 namespace vodavav::test {
 
@@ -114,14 +117,14 @@ public:
     Launcher& launcher() const { return *m_launcher; }
     FakePlatform& platform() const { return *m_platform; }
     FakeMessages& messages() const { return *m_messages; }
-    TVemoxMain* window() const { return m_window.get(); }
+    qt::TVemoxMain* window() const { return m_window.get(); }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<Launcher> m_launcher;
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TVemoxMain> m_window;
+    std::unique_ptr<qt::TVemoxMain> m_window;
 };
 
 } // namespace vodavav::test

@@ -117,3 +117,73 @@ TEST(WindowLayout, UnknownControlIsRefused) {
     EXPECT_EQ(mainWindowControl("chExit").parent, "GroupBox1");
     EXPECT_THROW(mainWindowControl("chNothing"), std::out_of_range);
 }
+
+TEST(WindowLayout, TabChainRunsThroughTheGroupBoxes) {
+    std::vector<std::string_view> chain;
+    for (const ControlRow* row : tabChain()) {
+        chain.push_back(row->name);
+    }
+    const std::vector<std::string_view> expected{"fileListBox",
+                                                 "cbResMode",
+                                                 "rgVsync",
+                                                 "rgVideoMode",
+                                                 "tbFrameSkip",
+                                                 "chVESADetection",
+                                                 "chVideoCache",
+                                                 "chBorderRaster",
+                                                 "chPalRaster",
+                                                 "chSpriteCollision",
+                                                 "chLCDPersistence",
+                                                 "rgEmuMode",
+                                                 "rgController",
+                                                 "cbJoySensitivity",
+                                                 "cbSNESPort",
+                                                 "chEnableComms",
+                                                 "cbCommPort",
+                                                 "rgClientServer",
+                                                 "chMMX",
+                                                 "chPentium",
+                                                 "chSound",
+                                                 "chNoEnter",
+                                                 "chSpeaker",
+                                                 "chJapanese",
+                                                 "chCPUGraph",
+                                                 "chPSGGraph",
+                                                 "ch3D",
+                                                 "ch3Dto2D",
+                                                 "btnVEMOXEXE",
+                                                 "chExit",
+                                                 "driveComboBox",
+                                                 "directoryListBox",
+                                                 "cbFilter"};
+    EXPECT_EQ(chain, expected);
+}
+
+TEST(WindowLayout, LaterRowsLieOnTopAndPicturesAndLabelsBeneathAll) {
+    std::vector<std::string_view> stacked;
+    for (const ControlRow* row : stackedFromTop("GroupBox1")) {
+        stacked.push_back(row->name);
+    }
+    EXPECT_EQ(stacked, (std::vector<std::string_view>{"chExit", "btnVEMOXEXE", "btnExit"}));
+    const std::vector<const ControlRow*> main = stackedFromTop(kMainWindowName);
+    ASSERT_FALSE(main.empty());
+    EXPECT_EQ(main.front()->name, "GroupBox1");
+    EXPECT_EQ(main.back()->name, "btnLAUNCH");
+}
+
+TEST(WindowLayout, ButtonsNameTheirActionAndTheFrameSkipLabelItsOption) {
+    const std::map<std::string_view, ButtonAction> actions{
+        {"btnLAUNCH", ButtonAction::Launch},
+        {"btnExit", ButtonAction::Exit},
+        {"imgAbout", ButtonAction::About},
+        {"btnVEMOXEXE", ButtonAction::SetEmulatorPath},
+    };
+    for (const ControlRow& row : mainWindowControls()) {
+        const auto action = actions.find(row.name);
+        EXPECT_EQ(row.action, action == actions.end() ? ButtonAction::None : action->second)
+            << row.name;
+    }
+    ASSERT_NE(labelShowing(Id::tbFrameSkip), nullptr);
+    EXPECT_EQ(labelShowing(Id::tbFrameSkip)->name, "lblFrameSkip");
+    EXPECT_EQ(labelShowing(Id::chSound), nullptr);
+}

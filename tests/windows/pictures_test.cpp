@@ -1,8 +1,8 @@
 // The pictures, the icon and the version the program carries in its resources, read back through
 // the system as the windows read them, under Wine.
 #include "drawings.h"
-#include "pictures_win.h"
 #include "resample.h"
+#include "win32/pictures_win.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace vodavav {
+namespace vodavav::win32 {
 namespace {
 
 using Pixels = std::vector<std::uint32_t>;
@@ -182,4 +182,4 @@ TEST(Pictures, TheVersionTheFilesPropertiesShow) {
 }
 
 } // namespace
-} // namespace vodavav
+} // namespace vodavav::win32

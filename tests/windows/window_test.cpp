@@ -6,7 +6,7 @@
 #include "launcher.h"
 #include "options.h"
 #include "tempdir.h"
-#include "tvemoxmain.h"
+#include "win32/tvemoxmain.h"
 #include "windowlayout.h"
 #include "wintext.h"
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace vodavav {
+namespace vodavav::win32 {
 namespace {
 
 using test::FakeMessages;
@@ -294,6 +294,41 @@ TEST_F(WindowTest, LaunchingWithoutARomOrAnEmulatorTellsWhy) {
     EXPECT_TRUE(m_platform.starts.empty());
 }
 
+TEST_F(WindowTest, TypedLettersMarkTheEntryTheyLeadTo) {
+    open("");
+    // The lists hold no strings: the system asks the window (WM_CHARTOITEM) what a letter marks.
+    struct Case {
+        const char* list;
+        wchar_t letter;
+        std::wstring marked;
+    };
+    const std::vector<Case> cases{
+        {"fileListBox", L's', L"Sonic The Hedgehog.sms"},
+        {"fileListBox", L'C', L"Columns.gg"},
+        {"directoryListBox", L'h', L"Homebrew"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const HWND list = control(c.list);
+        // Typed slowly: each letter starts a new search.
+        ::Sleep(1100);
+        ::SendMessageW(list, WM_CHAR, c.letter, 0);
+        const auto marked = static_cast<std::size_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+        if (std::string_view(c.list) == "fileListBox") {
+            EXPECT_EQ(windowText(m_launcher->files().entry(marked)), c.marked);
+            EXPECT_EQ(m_launcher->files().selected(), static_cast<int>(marked));
+        } else {
+            // Marked, not opened.
+            EXPECT_EQ(m_launcher->romDirectory(), m_roms);
+            ::SendMessageW(m_window->handle(), WM_COMMAND,
+                           MAKEWPARAM(::GetDlgCtrlID(list), LBN_DBLCLK),
+                           reinterpret_cast<LPARAM>(list));
+            EXPECT_EQ(windowText(m_launcher->romDirectory()),
+                      windowText(m_roms) + L"\\" + c.marked);
+        }
+    }
+}
+
 TEST_F(WindowTest, TabFollowsTheTablesOrder) {
     open("");
     ::ShowWindow(m_window->handle(), SW_SHOW);
@@ -358,4 +393,4 @@ TEST_F(WindowTest, ColoursFollowTheTable) {
 }
 
 } // namespace
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -43,9 +43,10 @@ ControlRow groupBox(sv name, sv parent, Rect bounds, sv title, int tab) {
             tab,  Colours::Window,       1};
 }
 
-ControlRow picture(sv name, sv parent, Rect bounds, sv accessibleName, const Drawing& drawing) {
-    return {name,         ControlKind::Picture, parent,          bounds, accessibleName,
-            std::nullopt, kNoTabStop,           Colours::Window, 1,      &drawing};
+ControlRow picture(sv name, sv parent, Rect bounds, sv accessibleName, const Drawing& drawing,
+                   ButtonAction action) {
+    return {name,       ControlKind::Picture, parent, bounds,   accessibleName, std::nullopt,
+            kNoTabStop, Colours::Window,      1,      &drawing, action};
 }
 
 ControlRow browser(sv name, ControlKind kind, Rect bounds, int tab) {
@@ -54,14 +55,15 @@ ControlRow browser(sv name, ControlKind kind, Rect bounds, int tab) {
 
 const std::vector<ControlRow>& table() {
     static const std::vector<ControlRow> rows{
-        picture("imgAbout", kMain, {6, 8, 145, 161}, "About", kLogoDrawing),
+        picture("imgAbout", kMain, {6, 8, 145, 161}, "About", kLogoDrawing, ButtonAction::About),
         browser("driveComboBox", ControlKind::DriveList, {148, 16, 173, 19}, 7),
         browser("directoryListBox", ControlKind::DirectoryList, {148, 34, 173, 113}, 8),
         option(Id::cbFilter, ControlKind::DropDownList, kMain, {148, 146, 173, 21}, 9,
                Colours::List),
         label("lblNumberOfRoms", kMain, {20, 172, 301, 13}, kCountLabelText),
         browser("fileListBox", ControlKind::FileList, {18, 186, 305, 211}, 0),
-        picture("btnLAUNCH", kMain, {98, 396, 141, 41}, "LAUNCH", kLaunchDrawing),
+        picture("btnLAUNCH", kMain, {98, 396, 141, 41}, "LAUNCH", kLaunchDrawing,
+                ButtonAction::Launch),
         groupBox("gbVideo", kMain, {328, 14, 305, 135}, " Video Settings ", 1),
         radio(Id::rgEmuMode, kMain, {328, 154, 305, 49}, 2, 3),
         groupBox("GroupBox2", kMain, {328, 208, 185, 125}, " Controller Settings ", 3),
@@ -119,9 +121,11 @@ const std::vector<ControlRow>& table() {
          std::nullopt,
          0,
          Colours::Platform,
-         1},
+         1,
+         nullptr,
+         ButtonAction::SetEmulatorPath},
         check(Id::chExit, "GroupBox1", {10, 36, 93, 17}, 1),
-        picture("btnExit", "GroupBox1", {24, 52, 73, 41}, "EXIT", kExitDrawing),
+        picture("btnExit", "GroupBox1", {24, 52, 73, 41}, "EXIT", kExitDrawing, ButtonAction::Exit),
     };
     return rows;
 }
@@ -152,6 +156,49 @@ std::vector<const ControlRow*> tabStopsOf(std::string_view parent) {
     std::sort(stops.begin(), stops.end(),
               [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
     return stops;
+}
+
+namespace {
+
+void chainTabStops(std::string_view parent, std::vector<const ControlRow*>& chain) {
+    for (const ControlRow* row : tabStopsOf(parent)) {
+        if (row->kind == ControlKind::GroupBox) {
+            chainTabStops(row->name, chain);
+        } else {
+            chain.push_back(row);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<const ControlRow*> tabChain() {
+    std::vector<const ControlRow*> chain;
+    chainTabStops(kMainWindowName, chain);
+    return chain;
+}
+
+std::vector<const ControlRow*> stackedFromTop(std::string_view parent) {
+    std::vector<const ControlRow*> above;
+    std::vector<const ControlRow*> beneath;
+    for (const ControlRow& row : table()) {
+        if (row.parent == parent) {
+            const bool under = row.kind == ControlKind::Picture || row.kind == ControlKind::Label;
+            (under ? beneath : above).push_back(&row);
+        }
+    }
+    std::reverse(above.begin(), above.end());
+    above.insert(above.end(), beneath.begin(), beneath.end());
+    return above;
+}
+
+const ControlRow* labelShowing(Id option) {
+    for (const ControlRow& row : table()) {
+        if (row.kind == ControlKind::Label && row.option == option) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<Rect> radioButtonPlaces(Size box, int count, int columns, int textHeight) {

@@ -56,6 +56,15 @@ enum class Colours {
 
 inline constexpr int kNoTabStop = -1;
 
+// What a click on a button or a clickable picture does.
+enum class ButtonAction {
+    None,
+    Launch,          // btnLAUNCH
+    Exit,            // btnExit
+    About,           // imgAbout
+    SetEmulatorPath, // btnVEMOXEXE
+};
+
 struct ControlRow {
     std::string_view name;
     ControlKind kind;
@@ -71,6 +80,7 @@ struct ControlRow {
     Colours colours;
     int columns;                      // of a radio group
     const Drawing* drawing = nullptr; // of a picture
+    ButtonAction action = ButtonAction::None;
 };
 
 // Every control of the main window, parents before their children.
@@ -81,6 +91,19 @@ const ControlRow& mainWindowControl(std::string_view name);
 
 // The children of a parent that take the focus, in their tab order.
 std::vector<const ControlRow*> tabStopsOf(std::string_view parent);
+
+// Every control that takes the focus, in the order Tab visits them: the window's tab stops in
+// their order, a group box standing for its own tab stops in theirs. A radio group is one entry;
+// its front end decides how its buttons take the focus.
+std::vector<const ControlRow*> tabChain();
+
+// The children of a parent from the topmost down. Where controls overlap, the later one in the
+// table lies on top; pictures and labels lie beneath all the others, where they overlap by a
+// pixel, in the table's order.
+std::vector<const ControlRow*> stackedFromTop(std::string_view parent);
+
+// The label that shows an option's own text (the frame-skip label); none for other options.
+const ControlRow* labelShowing(Id option);
 
 // Where a radio group's buttons go inside a box of this size, in their order: below the caption
 // line, in columns of equal width filled one after the other, rows of equal height, the rows'

@@ -3,7 +3,7 @@
 #include "launcher.h"
 #include "winwindow.h"
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -22,4 +22,4 @@ void MessageBoxes::error(const std::string& text) {
     show(m_owner, text, MB_ICONSTOP);
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

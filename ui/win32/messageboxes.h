@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 // The system's message boxes, with the application title: a plain one, and the error box with
 // the stop icon. Each is modal to the window given as their owner.
@@ -18,4 +18,4 @@ private:
     HWND m_owner = nullptr;
 };
 
-} // namespace vodavav
+} // namespace vodavav::win32

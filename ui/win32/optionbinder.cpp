@@ -4,68 +4,25 @@
 
 #include <commctrl.h>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
-OptionBinder::OptionBinder(OptionSet& options) : m_options(options) {
-    m_options.setObserver([this](Id id, OptionSet::Change change) { changed(id, change); });
+OptionBinder::OptionBinder(OptionSet& options, std::function<void(HWND)> fitLabel)
+    : m_options(options), m_fitLabel(std::move(fitLabel)), m_binding(options, *this) {}
+
+void OptionBinder::bind(const ControlRow& row, HWND control, std::vector<HWND> buttons,
+                        HWND label) {
+    const Id id = *row.option;
+    m_bound[index(id)] = {control, row.kind, std::move(buttons), label};
+    m_binding.bind(id);
 }
 
-OptionBinder::~OptionBinder() {
-    m_options.setObserver({});
-}
-
-void OptionBinder::add(Id id, Binding binding) {
-    Binding& b = m_bindings[index(id)];
-    b = std::move(binding);
-    b.showValue();
-    showEnabled(b, m_options.enabled(id));
-}
-
-void OptionBinder::bindCheckBox(Id id, HWND box) {
-    add(id, {box,
-             {},
-             [this, id, box] {
-                 ::SendMessageW(box, BM_SETCHECK,
-                                m_options.checked(id) ? BST_CHECKED : BST_UNCHECKED, 0);
-             },
-             {}});
-}
-
-void OptionBinder::bindRadioGroup(Id id, HWND group, std::vector<HWND> buttons) {
-    add(id, {group,
-             buttons,
-             [this, id, buttons] {
-                 // A value outside the choices checks none.
-                 const int value = m_options.value(id);
-                 for (std::size_t i = 0; i < buttons.size(); ++i) {
-                     ::SendMessageW(buttons[i], BM_SETCHECK,
-                                    static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED, 0);
-                 }
-             },
-             {}});
-}
-
-void OptionBinder::bindList(Id id, HWND list, std::function<void()> afterUserChange) {
-    // An index outside the list shows nothing, as the option set holds it.
-    add(id, {list,
-             {},
-             [this, id, list] { ::SendMessageW(list, CB_SETCURSEL, m_options.value(id), 0); },
-             std::move(afterUserChange)});
-}
-
-void OptionBinder::bindTrackBar(Id id, HWND bar, HWND label, std::function<void(HWND)> resize) {
-    m_label = label;
-    m_resizeLabel = std::move(resize);
-    add(id, {bar,
-             {},
-             [this, id, bar] { ::SendMessageW(bar, TBM_SETPOS, TRUE, m_options.value(id)); },
-             {}});
-    showLabel();
+void OptionBinder::onFilterChange(std::function<void()> filterChange) {
+    m_binding.onFilterChange(std::move(filterChange));
 }
 
 bool OptionBinder::find(HWND control, Id& id, int& choice) const {
     for (std::size_t i = 0; i < kControlCount; ++i) {
-        const Binding& b = m_bindings[i];
+        const Bound& b = m_bound[i];
         if (b.control == control) {
             id = static_cast<Id>(i);
             choice = -1;
@@ -90,15 +47,12 @@ bool OptionBinder::command(HWND control, WORD code) {
     }
     if (choice >= 0) {
         if (code == BN_CLICKED) {
-            userChanged(id, choice);
+            m_binding.userChanged(id, choice);
         }
     } else if (code == BN_CLICKED) {
-        userChanged(id, m_options.checked(id) ? 0 : 1);
+        m_binding.userChanged(id, m_options.checked(id) ? 0 : 1);
     } else if (code == CBN_SELCHANGE) {
-        userChanged(id, static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0)));
-        if (const Binding& b = m_bindings[index(id)]; b.afterUserChange) {
-            b.afterUserChange();
-        }
+        m_binding.userChanged(id, static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0)));
     }
     return true;
 }
@@ -109,55 +63,53 @@ bool OptionBinder::scrolled(HWND bar) {
     if (!find(bar, id, choice)) {
         return false;
     }
+    // The track bar tells of every move of its thumb, also of one that ends where it began.
     const int position = static_cast<int>(::SendMessageW(bar, TBM_GETPOS, 0, 0));
     if (position != m_options.value(id)) {
-        userChanged(id, position);
+        m_binding.userChanged(id, position);
     }
     return true;
 }
 
-void OptionBinder::userChanged(Id id, int value) {
-    m_options.setValue(id, value);
-    // The control shows what the option set holds, also when it kept or clamped the value.
-    if (const Binding& b = m_bindings[index(id)]; b.control != nullptr) {
-        b.showValue();
+void OptionBinder::showValue(Id id, int value) {
+    const Bound& b = m_bound[index(id)];
+    switch (b.kind) {
+    case ControlKind::CheckBox:
+        ::SendMessageW(b.control, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case ControlKind::RadioGroup:
+        // A value outside the choices checks none.
+        for (std::size_t i = 0; i < b.buttons.size(); ++i) {
+            ::SendMessageW(b.buttons[i], BM_SETCHECK,
+                           static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        break;
+    case ControlKind::DropDownList:
+        // An index outside the list shows nothing, as the option set holds it.
+        ::SendMessageW(b.control, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+        break;
+    case ControlKind::TrackBar:
+        ::SendMessageW(b.control, TBM_SETPOS, TRUE, value);
+        break;
+    default:
+        break;
     }
 }
 
-void OptionBinder::changed(Id id, OptionSet::Change change) {
-    const Binding& b = m_bindings[index(id)];
-    switch (change) {
-    case OptionSet::Change::Value:
-        if (b.control != nullptr) {
-            b.showValue();
-        }
-        break;
-    case OptionSet::Change::Enabled:
-        if (b.control != nullptr) {
-            showEnabled(b, m_options.enabled(id));
-        }
-        break;
-    case OptionSet::Change::Label:
-        showLabel();
-        break;
-    }
-}
-
-void OptionBinder::showEnabled(const Binding& binding, bool enabled) {
-    ::EnableWindow(binding.control, enabled ? TRUE : FALSE);
-    for (const HWND button : binding.buttons) {
+void OptionBinder::showEnabled(Id id, bool enabled) {
+    const Bound& b = m_bound[index(id)];
+    ::EnableWindow(b.control, enabled ? TRUE : FALSE);
+    for (const HWND button : b.buttons) {
         ::EnableWindow(button, enabled ? TRUE : FALSE);
     }
-    ::InvalidateRect(binding.control, nullptr, TRUE);
+    ::InvalidateRect(b.control, nullptr, TRUE);
 }
 
-void OptionBinder::showLabel() {
-    if (m_label != nullptr) {
-        ::SetWindowTextW(m_label, windowText(m_options.frameSkipLabel()).c_str());
-        if (m_resizeLabel) {
-            m_resizeLabel(m_label);
-        }
+void OptionBinder::showLabel(Id id, const std::string& text) {
+    if (const HWND label = m_bound[index(id)].label) {
+        ::SetWindowTextW(label, windowText(text).c_str());
+        m_fitLabel(label);
     }
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

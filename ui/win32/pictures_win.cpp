@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -105,4 +105,4 @@ HICON programIcon(int side) {
                                            side, LR_DEFAULTCOLOR));
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 // The drawing as a bitmap for a screen of `dpi` dots per inch: a 32-bit top-down DIB section of
 // exactly its size scaled by dpi / 96, alpha premultiplied, ready for AlphaBlend. Taken from the
@@ -17,4 +17,4 @@ HBITMAP pictureBitmap(const Drawing& drawing, int dpi);
 // (DestroyIcon). Null when it cannot be loaded.
 HICON programIcon(int side);
 
-} // namespace vodavav
+} // namespace vodavav::win32

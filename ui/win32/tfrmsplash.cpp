@@ -4,7 +4,7 @@
 #include "pictures_win.h"
 #include "windowlayout.h"
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -140,4 +140,4 @@ LRESULT TfrmSplash::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

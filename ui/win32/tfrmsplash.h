@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 // The splash window: our drawing, frameless, modal to its owner. A click on the picture, Enter,
 // Escape or Space close it; other keys do not. It shows centred on the screen the first time and
@@ -37,4 +37,4 @@ private:
     bool m_open = false;
 };
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -1,7 +1,8 @@
 #include "tvemoxmain.h"
 
 #include "launcher.h"
-#include "lifecycle.h"
+#include "listpainter.h"
+#include "opendialog.h"
 #include "optionbinder.h"
 #include "pictures_win.h"
 #include "platform.h"
@@ -10,12 +11,10 @@
 #include "wintext.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
-#include <utility>
-#include <variant>
+#include <chrono>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -24,31 +23,22 @@ constexpr wchar_t kMainClass[] = L"TVemoxMain";
 // message loop of its own.
 constexpr UINT kFormActivate = WM_APP + 10;
 constexpr UINT_PTR kLaunchHintTimer = 1;
-// The longest path the open dialog hands back.
-constexpr DWORD kPathBuffer = 32768;
 
-// The system's open dialog. Its library is loaded when first asked for: it brings the shell's
-// libraries, which would hold up the window's first paint.
-using OpenDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
-OpenDialog openFileDialog() {
-    static const OpenDialog dialog = [] {
-        const HMODULE library = ::LoadLibraryW(L"comdlg32.dll");
-        return library != nullptr ? reinterpret_cast<OpenDialog>(reinterpret_cast<void (*)()>(
-                                        ::GetProcAddress(library, "GetOpenFileNameW")))
-                                  : nullptr;
-    }();
-    return dialog;
+std::chrono::milliseconds now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 } // namespace
 
 TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platform& platform,
                        Messages& messages)
-    : m_instance(instance), m_owner(owner), m_launcher(launcher), m_platform(platform),
-      m_messages(messages), m_scale(screenDpi()), m_font(createWindowFont(m_scale)),
+    : m_instance(instance), m_messages(messages), m_scale(screenDpi()),
+      m_font(createWindowFont(m_scale)), m_painter(std::make_unique<ListPainter>(m_scale)),
       m_controls(instance, m_scale, m_font),
-      m_binder(std::make_unique<OptionBinder>(launcher.options())),
-      m_run(launcher, platform, messages), m_drives({}) {
+      m_binder(std::make_unique<OptionBinder>(launcher.options(),
+                                              [this](HWND label) { m_controls.fitLabel(label); })),
+      m_controller(launcher, platform, messages, *this) {
     registerWindowClasses(instance);
     WNDCLASSW mainClass{};
     mainClass.lpfnWndProc = windowProc;
@@ -59,7 +49,6 @@ TVemoxMain::TVemoxMain(HINSTANCE instance, HWND owner, Launcher& launcher, Platf
     ::RegisterClassW(&mainClass);
 
     m_windowBrush = ::CreateSolidBrush(colourRef(kWindowColour));
-    m_listBrush = ::CreateSolidBrush(colourRef(kListColour));
     // Frameless; its client area is the whole window.
     ::CreateWindowExW(0, kMainClass, windowText(kMainWindowCaption).c_str(),
                       WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, m_scale(kMainClientSize.width),
@@ -77,52 +66,28 @@ TVemoxMain::~TVemoxMain() {
     m_frmSplash.reset();
     ::DestroyWindow(m_handle);
     ::DeleteObject(m_font);
-    ::DeleteObject(m_folderOpen);
-    ::DeleteObject(m_folderClosed);
     ::DeleteObject(m_windowBrush);
-    ::DeleteObject(m_listBrush);
 }
 
 void TVemoxMain::buildControls() {
-    std::vector<Volume> volumes = m_platform.volumes();
-    std::vector<std::string> roots;
-    for (const Volume& volume : volumes) {
-        roots.push_back(volume.root);
-    }
-    m_drives = DriveChoice(std::move(roots));
-    m_controls.build(m_handle, std::move(volumes));
-
+    m_controls.build(m_handle, m_controller.volumes());
+    m_binder->onFilterChange([this] { m_controller.cbFilterChange(); });
     for (const ControlRow& row : mainWindowControls()) {
-        const HWND window = control(row.name);
-        if (row.option && row.kind == ControlKind::CheckBox) {
-            m_binder->bindCheckBox(*row.option, window);
-        } else if (row.option && row.kind == ControlKind::RadioGroup) {
-            m_binder->bindRadioGroup(*row.option, window, WindowControls::buttonsOf(window));
-        } else if (row.option && row.kind == ControlKind::DropDownList) {
-            std::function<void()> afterUserChange;
-            if (row.option == Id::cbFilter) {
-                afterUserChange = [this] { cbFilterChange(); };
-            }
-            m_binder->bindList(*row.option, window, std::move(afterUserChange));
-        } else if (row.kind == ControlKind::TrackBar) {
-            // The label that shows the track bar's text comes before it in the table.
-            HWND label = nullptr;
-            for (const ControlRow& other : mainWindowControls()) {
-                if (other.kind == ControlKind::Label && other.option == row.option) {
-                    label = control(other.name);
-                }
-            }
-            m_binder->bindTrackBar(*row.option, window, label,
-                                   [this](HWND shown) { m_controls.fitLabel(shown); });
+        if (!row.option || row.kind == ControlKind::Label) {
+            continue;
         }
+        const HWND window = control(row.name);
+        const ControlRow* label = labelShowing(*row.option);
+        m_binder->bind(row, window,
+                       row.kind == ControlKind::RadioGroup ? WindowControls::buttonsOf(window)
+                                                           : std::vector<HWND>{},
+                       label != nullptr ? control(label->name) : nullptr);
     }
     m_fileListBox = control("fileListBox");
     m_directoryListBox = control("directoryListBox");
     m_driveComboBox = control("driveComboBox");
     m_lblNumberOfRoms = control("lblNumberOfRoms");
-    m_folderOpen = pictureBitmap(kFolderOpenDrawing, m_scale.dpi());
-    m_folderClosed = pictureBitmap(kFolderClosedDrawing, m_scale.dpi());
-    showBrowser(Read::Done);
+    m_controller.showBrowser();
 }
 
 void TVemoxMain::makeLaunchHint() {
@@ -145,29 +110,11 @@ void TVemoxMain::makeLaunchHint() {
 }
 
 void TVemoxMain::FormCreate() {
-    m_run.create();
-    // Placed as if it measured the placement size, in the table's pixels.
-    const int dpi = m_scale.dpi();
-    const Point place = mainWindowPlacement({::MulDiv(::GetSystemMetrics(SM_CXSCREEN), 96, dpi),
-                                             ::MulDiv(::GetSystemMetrics(SM_CYSCREEN), 96, dpi)});
-    ::SetWindowPos(m_handle, nullptr, m_scale(place.left), m_scale(place.top), 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    showBrowser(Read::Done);
-}
-
-void TVemoxMain::FormActivate() {
-    if (m_run.activated()) {
-        return;
-    }
-    m_run.activate();
-    if (m_launcher.splashScreen() == 1) {
-        showSplash();
-    }
+    m_controller.FormCreate();
 }
 
 void TVemoxMain::FormDestroy() {
-    ::ShowWindow(m_handle, SW_HIDE);
-    m_run.destroy();
+    m_controller.FormDestroy();
 }
 
 int TVemoxMain::run() {
@@ -202,173 +149,97 @@ bool TVemoxMain::keyboardNavigation(MSG& message) {
     return ::IsDialogMessageW(m_handle, &message) != FALSE;
 }
 
-void TVemoxMain::close() {
-    // Closing the main window by any means ends the run; the save follows.
-    ::PostQuitMessage(0);
-}
+void TVemoxMain::filesChanging() {}
 
-void TVemoxMain::btnLAUNCHClick() {
-    const LaunchResult result = m_launcher.btnLAUNCHClick(m_platform, m_messages);
-    if (result.exitRequested) {
-        close();
+void TVemoxMain::showFiles(bool fromTop) {
+    ::SendMessageW(m_fileListBox, LB_SETCOUNT, m_controller.files().size(), 0);
+    if (fromTop) {
+        // A fresh list shows from its first entry, wherever the last one was scrolled to.
+        ::SendMessageW(m_fileListBox, LB_SETTOPINDEX, 0, 0);
     }
+    ::InvalidateRect(m_fileListBox, nullptr, TRUE);
 }
 
-void TVemoxMain::fileListBoxDblClick() {
-    btnLAUNCHClick();
+void TVemoxMain::showFolders(const FolderEntries& folders) {
+    ::SendMessageW(m_directoryListBox, LB_SETCOUNT, folders.entries.size(), 0);
+    ::SendMessageW(m_directoryListBox, LB_SETCURSEL, folders.current, 0);
+    ::InvalidateRect(m_directoryListBox, nullptr, TRUE);
 }
 
-void TVemoxMain::btnVEMOXEXEClick() {
-    const OpenDialog dialog = openFileDialog();
-    if (dialog == nullptr) {
-        m_messages.error("Unable to show the open dialog: comdlg32.dll could not be loaded. Repair "
-                         "the Windows installation, or set VemoxPath in the settings file.");
-        return;
-    }
-    std::wstring file(kPathBuffer, L'\0');
-    // The last file chosen in this run, never the stored path.
-    m_lastChosenEmulator.copy(file.data(),
-                              std::min<std::size_t>(m_lastChosenEmulator.size(), kPathBuffer - 1));
-    const std::wstring title = L"Set Vemox Path";
-    const std::wstring directory = widePath(m_launcher.files().directory());
-    OPENFILENAMEW dlgOpen{};
-    dlgOpen.lStructSize = sizeof dlgOpen;
-    dlgOpen.hwndOwner = m_handle;
-    dlgOpen.lpstrFilter = L"*.exe\0*.exe\0";
-    dlgOpen.lpstrFile = file.data();
-    dlgOpen.nMaxFile = kPathBuffer;
-    dlgOpen.lpstrInitialDir = m_lastChosenEmulator.empty() ? directory.c_str() : nullptr;
-    dlgOpen.lpstrTitle = title.c_str();
-    dlgOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (dialog(&dlgOpen)) {
-        m_lastChosenEmulator = file.c_str();
-        m_launcher.setEmuPath(utf8Path(m_lastChosenEmulator));
-    }
+void TVemoxMain::showFolderSelection(std::size_t entry) {
+    ::SendMessageW(m_directoryListBox, LB_SETCURSEL, entry, 0);
 }
 
-void TVemoxMain::btnExitClick() {
-    close();
+void TVemoxMain::showDrive(int entry) {
+    ::SendMessageW(m_driveComboBox, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
 }
 
-void TVemoxMain::imgAboutClick() {
-    showSplash();
+void TVemoxMain::showCount(const std::string& text) {
+    ::SetWindowTextW(m_lblNumberOfRoms, windowText(text).c_str());
+    m_controls.fitLabel(m_lblNumberOfRoms);
+}
+
+void TVemoxMain::showSelection(int entry) {
+    // -1 selects nothing; a selection is scrolled into view.
+    ::SendMessageW(m_fileListBox, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+}
+
+void TVemoxMain::placeWindow() {
+    // Placed as if it measured the placement size, in the table's pixels.
+    const int dpi = m_scale.dpi();
+    const Point place = mainWindowPlacement({::MulDiv(::GetSystemMetrics(SM_CXSCREEN), 96, dpi),
+                                             ::MulDiv(::GetSystemMetrics(SM_CYSCREEN), 96, dpi)});
+    ::SetWindowPos(m_handle, nullptr, m_scale(place.left), m_scale(place.top), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TVemoxMain::showSplash() {
     m_frmSplash->showModal();
 }
 
-void TVemoxMain::cbFilterChange() {
-    changeList([this] { m_launcher.filterRefresh(); });
-}
-
-void TVemoxMain::directoryListBoxChange(const std::string& directory) {
-    changeList([&] { m_launcher.directoryChange(directory); });
-}
-
-void TVemoxMain::changeList(const std::function<void()>& change) {
-    try {
-        change();
-    } catch (const DirectoryError& e) {
-        // The lists stay on the directory that was shown; so does the drive list.
-        showBrowser(Read::Failed);
-        m_messages.error(e.what());
-        return;
+std::optional<std::string> TVemoxMain::chooseEmulator() {
+    const std::optional<std::wstring> chosen = chooseEmulatorFile(
+        m_handle, m_lastChosenEmulator, widePath(m_controller.browsedDirectory()), m_messages);
+    if (!chosen) {
+        return std::nullopt;
     }
-    showBrowser(Read::Done);
+    m_lastChosenEmulator = *chosen;
+    return utf8Path(m_lastChosenEmulator);
 }
 
-void TVemoxMain::showBrowser(Read read) {
-    if (read == Read::Done) {
-        // The directory list takes the subdirectories from the file list's read, so that a large
-        // folder is not read twice.
-        showFolders(folderEntries(m_launcher.romDirectory(), m_launcher.files()));
-        showFiles();
-    } else {
-        showFolders(folderEntries(m_launcher.romDirectory()));
+void TVemoxMain::takeFocus() {
+    // Activated again, the window gives the focus back to the control that had it.
+    ::SetForegroundWindow(m_handle);
+    if (!::IsChild(m_handle, ::GetFocus())) {
+        ::SetFocus(m_focus != nullptr ? m_focus : m_fileListBox);
     }
-    ::SendMessageW(m_driveComboBox, CB_SETCURSEL,
-                   static_cast<WPARAM>(m_drives.showDirectory(m_launcher.romDirectory())), 0);
-    ::SetWindowTextW(m_lblNumberOfRoms, windowText(m_launcher.countLabel()).c_str());
-    m_controls.fitLabel(m_lblNumberOfRoms);
-    showSelection();
 }
 
-void TVemoxMain::showFolders(FolderEntries folders) {
-    m_folders = std::move(folders);
-    ::SendMessageW(m_directoryListBox, LB_SETCOUNT, m_folders.entries.size(), 0);
-    ::SendMessageW(m_directoryListBox, LB_SETCURSEL, m_folders.current, 0);
-    ::InvalidateRect(m_directoryListBox, nullptr, TRUE);
+void TVemoxMain::hideWindow() {
+    ::ShowWindow(m_handle, SW_HIDE);
 }
 
-void TVemoxMain::showFiles() {
-    ::SendMessageW(m_fileListBox, LB_SETCOUNT, m_launcher.files().size(), 0);
-    // A fresh list shows from its first entry, wherever the last one was scrolled to.
-    ::SendMessageW(m_fileListBox, LB_SETTOPINDEX, 0, 0);
-    ::InvalidateRect(m_fileListBox, nullptr, TRUE);
-}
-
-void TVemoxMain::showSelection() {
-    // -1 selects nothing; a selection is scrolled into view.
-    ::SendMessageW(m_fileListBox, LB_SETCURSEL, static_cast<WPARAM>(m_launcher.files().selected()),
-                   0);
-}
-
-std::wstring TVemoxMain::launchPreview() const {
-    const std::variant<CommandLine, std::string> prepared = m_launcher.preparedLaunch(m_platform);
-    if (const auto* line = std::get_if<CommandLine>(&prepared)) {
-        return windowText(line->text);
-    }
-    return windowText(std::get<std::string>(prepared));
+void TVemoxMain::closeWindow() {
+    // Closing the main window by any means ends the run; the save follows.
+    ::PostQuitMessage(0);
 }
 
 void TVemoxMain::drawListEntry(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1)) {
-        // An empty list with the focus: only the focus mark.
-        if ((item.itemState & ODS_FOCUS) != 0) {
-            ::DrawFocusRect(item.hDC, &item.rcItem);
-        }
-        return;
+        ListPainter::drawEmpty(item);
+    } else if (item.hwndItem == m_fileListBox) {
+        m_painter->drawFile(item, windowText(m_controller.files().entry(item.itemID)));
+    } else if (item.itemID < m_controller.folders().entries.size()) {
+        m_painter->drawFolder(item, m_controller.folders().entries[item.itemID]);
     }
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    // A folder's entry is marked from its indent on, the file list's whole.
-    RECT marked = item.rcItem;
-    if (item.hwndItem == m_directoryListBox && item.itemID < m_folders.entries.size()) {
-        marked.left += m_scale(m_folders.entries[item.itemID].level * kFolderIndentStep);
-    }
-    ::FillRect(item.hDC, &item.rcItem, m_listBrush);
-    if (selected) {
-        ::FillRect(item.hDC, &marked, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-    }
-    ::SetBkMode(item.hDC, TRANSPARENT);
-    ::SetTextColor(item.hDC, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(255, 255, 255));
-    RECT text = item.rcItem;
-    std::wstring shown;
-    if (item.hwndItem == m_fileListBox) {
-        shown = windowText(m_launcher.files().entry(item.itemID));
-        text.left += m_scale(2);
-    } else if (item.itemID < m_folders.entries.size()) {
-        const FolderEntry& folder = m_folders.entries[item.itemID];
-        shown = windowText(folder.name);
-        const Drawing& drawing = folder.ancestor ? kFolderOpenDrawing : kFolderClosedDrawing;
-        const int left = item.rcItem.left + m_scale(2 + folder.level * kFolderIndentStep);
-        const HBITMAP folderPicture = folder.ancestor ? m_folderOpen : m_folderClosed;
-        const HDC source = ::CreateCompatibleDC(item.hDC);
-        const HGDIOBJ old = ::SelectObject(source, folderPicture);
-        const int width = m_scale(drawing.size.width);
-        const int height = m_scale(drawing.size.height);
-        const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - height) / 2;
-        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ::AlphaBlend(item.hDC, left, top, width, height, source, 0, 0, width, height, blend);
-        ::SelectObject(source, old);
-        ::DeleteDC(source);
-        text.left = left + width + m_scale(4);
-    }
-    ::DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &text,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if ((item.itemState & ODS_FOCUS) != 0) {
-        ::DrawFocusRect(item.hDC, &marked);
-    }
+}
+
+LRESULT TVemoxMain::typed(HWND list, wchar_t character) {
+    const BrowserList which = list == m_fileListBox ? BrowserList::Files : BrowserList::Folders;
+    const auto current = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+    m_controller.typed(which, current, utf8Path(std::wstring(1, character)), now());
+    // The controller marked the entry, if any: the list box does nothing more.
+    return -2;
 }
 
 LRESULT TVemoxMain::colours(HDC dc, HWND window) {
@@ -379,64 +250,54 @@ LRESULT TVemoxMain::colours(HDC dc, HWND window) {
     const bool list = row->colours == Colours::List;
     ::SetTextColor(dc, RGB(255, 255, 255));
     ::SetBkColor(dc, colourRef(list ? kListColour : kWindowColour));
-    return reinterpret_cast<LRESULT>(list ? m_listBrush : m_windowBrush);
+    return reinterpret_cast<LRESULT>(list ? m_painter->listBrush() : m_windowBrush);
 }
 
-bool TVemoxMain::command(HWND window, WORD id, WORD code) {
+void TVemoxMain::enterPressed() {
+    // Enter: the file list launches, the directory list opens, the button clicks.
+    const HWND focus = ::GetFocus();
+    if (focus == m_fileListBox) {
+        m_controller.btnLAUNCHClick();
+    } else if (focus == m_directoryListBox) {
+        command(m_directoryListBox, 0, LBN_DBLCLK);
+    } else if (const ControlRow* row = m_controls.rowOf(focus)) {
+        m_controller.click(row->action);
+    }
+}
+
+void TVemoxMain::command(HWND window, WORD id, WORD code) {
     if (window == nullptr) {
         if (id == IDOK) {
-            // Enter: the file list launches, the directory list opens, the button clicks.
-            const HWND focus = ::GetFocus();
-            if (focus == m_fileListBox) {
-                btnLAUNCHClick();
-            } else if (focus == m_directoryListBox) {
-                command(m_directoryListBox, 0, LBN_DBLCLK);
-            } else if (focus == control("btnVEMOXEXE")) {
-                btnVEMOXEXEClick();
-            }
+            enterPressed();
         }
-        return true;
+        return;
     }
     if (m_binder->command(window, code)) {
-        return true;
+        return;
     }
     if (window == m_fileListBox) {
         if (code == LBN_SELCHANGE) {
-            m_launcher.files().select(
+            m_controller.fileSelected(
                 static_cast<int>(::SendMessageW(m_fileListBox, LB_GETCURSEL, 0, 0)));
         } else if (code == LBN_DBLCLK) {
-            fileListBoxDblClick();
+            m_controller.fileListBoxDblClick();
         }
     } else if (window == m_directoryListBox && code == LBN_DBLCLK) {
-        const auto entry =
-            static_cast<std::size_t>(::SendMessageW(m_directoryListBox, LB_GETCURSEL, 0, 0));
-        if (entry < m_folders.entries.size()) {
-            directoryListBoxChange(m_folders.entries[entry].path);
-        }
+        m_controller.folderOpened(
+            static_cast<std::size_t>(::SendMessageW(m_directoryListBox, LB_GETCURSEL, 0, 0)));
     } else if (window == m_driveComboBox && code == CBN_SELCHANGE) {
-        const auto drive =
-            static_cast<std::size_t>(::SendMessageW(m_driveComboBox, CB_GETCURSEL, 0, 0));
-        if (drive < m_drives.roots().size()) {
-            directoryListBoxChange(m_drives.chosen(drive));
-        }
+        m_controller.driveChosen(
+            static_cast<std::size_t>(::SendMessageW(m_driveComboBox, CB_GETCURSEL, 0, 0)));
     } else if (code == BN_CLICKED) {
-        const std::string_view name = m_controls.rowOf(window)->name;
-        if (name == "btnLAUNCH") {
-            btnLAUNCHClick();
-        } else if (name == "btnExit") {
-            btnExitClick();
-        } else if (name == "imgAbout") {
-            imgAboutClick();
-        } else if (name == "btnVEMOXEXE") {
-            btnVEMOXEXEClick();
+        if (const ControlRow* row = m_controls.rowOf(window)) {
+            m_controller.click(row->action);
         }
     }
-    return true;
 }
 
 LRESULT TVemoxMain::notify(NMHDR& header) {
     if (header.code == TTN_GETDISPINFOW) {
-        m_launchHint = launchPreview();
+        m_launchHint = windowText(m_controller.launchHint());
         reinterpret_cast<NMTTDISPINFOW&>(header).lpszText = m_launchHint.data();
     }
     return 0;
@@ -490,6 +351,12 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
         drawListEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_CHARTOITEM:
+        // The lists hold no strings, so the system cannot search them: type-ahead is ours.
+        return typed(reinterpret_cast<HWND>(lParam), static_cast<wchar_t>(LOWORD(wParam)));
+    case WM_VKEYTOITEM:
+        // The keys that move the selection keep their usual action.
+        return -1;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             // The control that had the focus gets it back when the window is active again.
@@ -497,7 +364,7 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_focus = focus != nullptr && ::IsChild(m_handle, focus) ? focus : m_fileListBox;
         } else {
             ::SetFocus(m_focus != nullptr ? m_focus : m_fileListBox);
-            if (!m_run.activated()) {
+            if (!m_controller.activated()) {
                 ::PostMessageW(m_handle, kFormActivate, 0, 0);
             }
         }
@@ -509,10 +376,10 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case kFormActivate:
-        FormActivate();
+        m_controller.FormActivate();
         return 0;
     case WM_CLOSE:
-        close();
+        closeWindow();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -527,4 +394,4 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -32,7 +32,9 @@ DWORD styleOf(const ControlRow& row) {
     case ControlKind::FileList:
         // The entries are drawn from the launcher's lists, which the list box does not copy: a
         // folder of 100,000 files costs one count.
-        return LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+        // The window is asked what a typed character selects (WM_CHARTOITEM): type-ahead.
+        return LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+               LBS_WANTKEYBOARDINPUT | WS_VSCROLL;
     case ControlKind::Label:
         return SS_LEFT | SS_NOPREFIX;
     case ControlKind::GroupBox:
@@ -82,7 +84,7 @@ void WindowControls::build(HWND window, std::vector<Volume> volumes) {
     m_volumes = std::move(volumes);
     m_controls.assign(mainWindowControls().size(), nullptr);
     buildChildren(kMainWindowName);
-    chainTabStops(kMainWindowName);
+    chainTabStops();
 }
 
 std::vector<HWND> WindowControls::buttonsOf(HWND group) {
@@ -121,20 +123,9 @@ HWND WindowControls::create(const wchar_t* windowClass, const std::wstring& text
 
 void WindowControls::buildChildren(std::string_view parent) {
     const HWND parentWindow = parent == kMainWindowName ? m_window : control(parent);
-    // A new control goes beneath its siblings. Where controls overlap, the later one in the table
-    // lies on top, so they are made from the last; pictures and labels lie beneath all the
-    // others, where they overlap by a pixel, so they come last.
-    std::vector<const ControlRow*> order;
-    std::vector<const ControlRow*> beneath;
-    for (const ControlRow& row : mainWindowControls()) {
-        if (row.parent == parent) {
-            const bool under = row.kind == ControlKind::Picture || row.kind == ControlKind::Label;
-            (under ? beneath : order).push_back(&row);
-        }
-    }
-    std::reverse(order.begin(), order.end());
-    order.insert(order.end(), beneath.begin(), beneath.end());
-    for (const ControlRow* row : order) {
+    // A new control goes beneath its siblings: made from the topmost down, they stack as the
+    // table says.
+    for (const ControlRow* row : stackedFromTop(parent)) {
         makeControl(*row, parentWindow, row->tabOrder == kNoTabStop ? 0 : WS_TABSTOP);
         if (row->kind == ControlKind::GroupBox) {
             buildChildren(row->name);
@@ -142,17 +133,14 @@ void WindowControls::buildChildren(std::string_view parent) {
     }
 }
 
-void WindowControls::chainTabStops(std::string_view parent) {
-    for (const ControlRow* row : tabStopsOf(parent)) {
-        if (row->kind == ControlKind::GroupBox) {
-            chainTabStops(row->name);
-        } else {
-            m_tabChain.push_back(m_controls[rowIndex(*row)]);
-        }
+void WindowControls::chainTabStops() {
+    for (const ControlRow* row : tabChain()) {
+        m_tabChain.push_back(m_controls[rowIndex(*row)]);
     }
 }
 
 HWND WindowControls::tabStopOf(HWND entry) const {
+    // The classic radio group is one tab stop, unlike Qt's, where each button is one.
     if (::GetDlgCtrlID(entry) < kFirstControlId || rowOf(entry)->kind != ControlKind::RadioGroup) {
         return entry;
     }
@@ -319,4 +307,4 @@ void WindowControls::fitLabel(HWND label) const {
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -7,8 +7,10 @@
 #include <vector>
 
 namespace vodavav {
-
 struct ControlRow;
+} // namespace vodavav
+
+namespace vodavav::win32 {
 
 // The main window's controls: each row of the window's table made with the system's own control,
 // in its place, with its texts and choices, stacked as the table lays them; and Tab along the
@@ -40,8 +42,8 @@ private:
     HWND create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
                 const ControlRow& row, HWND parent, DWORD exStyle = 0, int height = 0);
     void makeRadioButtons(const ControlRow& row, HWND group);
-    // The focus chain: the parent's tab stops in their order, a group box's own inside it.
-    void chainTabStops(std::string_view parent);
+    // The focus chain: the table's, a radio group one stop.
+    void chainTabStops();
     // The control of a chain's entry that takes the focus.
     HWND tabStopOf(HWND entry) const;
 
@@ -54,4 +56,4 @@ private:
     std::vector<HWND> m_tabChain;
 };
 
-} // namespace vodavav
+} // namespace vodavav::win32

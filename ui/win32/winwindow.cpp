@@ -5,7 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 namespace {
 
@@ -275,4 +275,4 @@ HWND topLevelOf(HWND control) {
     return ::GetAncestor(control, GA_ROOT);
 }
 
-} // namespace vodavav
+} // namespace vodavav::win32

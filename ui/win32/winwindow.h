@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vodavav {
+namespace vodavav::win32 {
 
 // What the Win32 windows share: the screen's scale, the window font, the colours and our own
 // two window classes (a group box that holds its controls, and a clickable picture).
@@ -55,4 +55,4 @@ void makeFlat(HWND list, COLORREF field);
 // The top-level window a control is in.
 HWND topLevelOf(HWND control);
 
-} // namespace vodavav
+} // namespace vodavav::win32

@@ -15,7 +15,6 @@ import shutil
 import signal
 import stat
 import string
-import subprocess
 import sys
 import tempfile
 import time
@@ -24,11 +23,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "reliability"))
+import awkwardnames  # noqa: E402
+import harness  # noqa: E402
+from harness import click_at  # noqa: E402
 from testcase import check, run  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
 from winesession import WineSession, wait_until, windows_path  # noqa: E402
-from x11session import settings_file  # noqa: E402
-import window_names_test as names_table  # noqa: E402
 
 LAYOUT = WindowLayout()
 TITLE = LAYOUT.main["caption"]
@@ -89,22 +89,15 @@ def make_directory():
             continue
 
 
-class Copy:
+class Copy(harness.ProgramCopy):
     """The program copied into a directory of its own, so its settings file lands there; a
     folder of ROMs with blanks in its name, and the stand-in emulator under "Program Files"."""
 
     def __init__(self, program, probe):
-        self.dir = make_directory()
-        self.program = os.path.join(self.dir, "vodavav.exe")
-        shutil.copy2(program, self.program)
-        self.roms = os.path.join(self.dir, ROM_FOLDER)
-        os.mkdir(self.roms)
-        for name in ROMS:
-            open(os.path.join(self.roms, name), "wb").close()
+        super().__init__(program, make_directory(), "vodavav.exe", ROM_FOLDER, ROMS)
         self.emulator = os.path.join(self.dir, "Program Files", "Emu", "emu.exe")
         os.makedirs(os.path.dirname(self.emulator))
         shutil.copy2(probe, self.emulator)
-        self.settings = settings_file(self.program)
         self.log = os.path.join(self.dir, "probe.log")
 
     def write_settings(self, **sections):
@@ -116,32 +109,17 @@ class Copy:
         with open(self.settings, "w", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
 
-    def settings_text(self):
-        try:
-            with open(self.settings, "rb") as f:
-                return f.read()
-        except FileNotFoundError:
-            return None
-
-    def remove(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
-
 
 def start(session, copy, extra_env=None, cwd=None, keys=True):
     """Starts the copy and waits for its main window: the process, the X window and the
     window's top left corner on the screen. With keys, it also waits until the window takes
     keys (keys typed before Wine has taken the activation in are lost): active for the window
     manager, the system's foreground window, the focus in the file list."""
-    process = session.start(copy.program, cwd=cwd or copy.dir, extra_env=extra_env)
-    try:
-        window = session.wait_window(TITLE, timeout=30)
-        if keys:
-            wait_until(lambda: takes_keys(session, window), 20, "the window to take keys")
-    except AssertionError:
-        process.kill()
-        raise
-    left, top, _, _ = session.geometry(window)
-    return process, window, (left, top)
+    def taking_keys(window):
+        wait_until(lambda: takes_keys(session, window), 20, "the window to take keys")
+
+    return harness.start(session, copy, TITLE, timeout=30, ready=taking_keys if keys else None,
+                         cwd=cwd, extra_env=extra_env)
 
 
 def takes_keys(session, window):
@@ -162,26 +140,15 @@ def file_list(main):
     return child_at(main, "ListBox", LAYOUT.bounds("fileListBox"), scale_of(main))
 
 
-def click_at(session, origin, place, count=1, scale=1):
-    session.click(origin[0] + place[0] * scale, origin[1] + place[1] * scale, count)
-
-
-def ended(process, timeout=20):
-    try:
-        return process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        raise AssertionError("the launcher did not end")
+def ended(process):
+    return harness.ended(process, timeout=20)
 
 
 def check_saved(copy, fresh):
     """The settings file as saved, each line ended by CR LF: every key once, in its section. A
     fresh file holds the sections and keys in the order of a save (blank lines between the
     sections); a file that was there keeps its own order. Returns the values by key."""
-    text = copy.settings_text()
-    check(text is not None, "no settings file was written")
-    text = text.decode()
+    text = harness.saved_settings(copy)
     check(text.endswith("\r\n") and "\n" not in text.replace("\r\n", ""),
           "lines not ended by CR LF: " + repr(text))
     sections = []
@@ -214,16 +181,7 @@ def probe_record(copy):
     """What the stand-in recorded: key and value pairs, in order. The log is moved into place
     whole, so once it is there it is complete."""
     wait_until(lambda: os.path.exists(copy.log), 20, "the stand-in emulator's log")
-    with open(copy.log, "rb") as f:
-        text = f.read()
-    record, pos = [], 0
-    while pos < len(text):
-        blank = text.index(b" ", pos)
-        colon = text.index(b":", blank)
-        length = int(text[blank + 1:colon])
-        record.append((text[pos:blank].decode(), text[colon + 1:colon + 1 + length].decode()))
-        pos = colon + 2 + length
-    return record
+    return [(key.decode(), value.decode()) for key, value in harness.read_records(copy.log)]
 
 
 def values(record, key):
@@ -359,16 +317,17 @@ def case_splash(program, probe):
 
 
 def launch(program, probe, how):
-    """The first ROM of the folder under the SMS filter started by Enter or a double click:
-    the stand-in under "Program Files" gets the ROM's short path and the options, and runs in
-    the ROM's folder. After a double click Exit on Launch ends the launcher, which saves."""
+    """The first ROM of the folder under the SMS filter started by Enter (reached by type-ahead)
+    or a double click: the stand-in under "Program Files" gets the ROM's short path and the
+    options, and runs in the ROM's folder. After a double click Exit on Launch ends the launcher, which saves."""
     exit_on_launch = how == "double click"
     copy = Copy(program, probe)
     try:
         copy.write_settings(
             DezovESettings={"SplashScreen": 0, "VemoxPath": windows_path(copy.emulator),
                             "RomDirectory": windows_path(copy.roms), "RomFilter": 1,
-                            "Lastrom": 0, "ExitOnLaunch": int(exit_on_launch)},
+                            "Lastrom": 0 if exit_on_launch else 1,
+                            "ExitOnLaunch": int(exit_on_launch)},
             ControlSettings={"ControllerType": 2, "JoySensitivity": 4})
         before = copy.settings_text()
         with WineSession() as session:
@@ -376,6 +335,8 @@ def launch(program, probe, how):
             process, window, origin = start(
                 session, copy, extra_env={"VODAVAV_PROBE_LOG": windows_path(copy.log)})
             if how == "Enter":
+                # From the stored Wonder Boy to Sonic by type-ahead.
+                session.key(window, "s")
                 session.key(window, "Return")
             else:
                 click_at(session, origin, file_entry(0), count=2)
@@ -437,7 +398,8 @@ def case_messages(program, probe):
 
 def case_failed_start(program, probe):
     """An emulator that cannot be started: the error box with the stop icon names it and the
-    system's reason; Exit on Launch does not end the launcher then."""
+    system's reason, and the file list has the focus again once it is closed; Exit on Launch
+    does not end the launcher then."""
     copy = Copy(program, probe)
     try:
         emulator = "C:\\nowhere\\emu.exe"
@@ -452,6 +414,7 @@ def case_failed_start(program, probe):
             check(shown is not None and shown.startswith(prefix) and len(shown) > len(prefix),
                   f"the box says {shown!r}")
             check_box(session, shown, stop_icon=True)
+            wait_until(lambda: takes_keys(session, window), 20, "the focus back in the file list")
             check(process.poll() is None, "the launcher ended after a failed start")
             click_at(session, origin, EXIT_PICTURE)
             check(ended(process) == 0, "exit status")
@@ -686,7 +649,7 @@ def windows_names():
     """The reliability table's awkward names that a Windows folder can hold: those Windows
     allows, and of names that differ only in letter case the first."""
     kept, seen = [], set()
-    for name in names_table.NAMES:
+    for name in awkwardnames.NAMES:
         if windows_allows(name) and name.decode().casefold() not in seen:
             seen.add(name.decode().casefold())
             kept.append(name.decode())
@@ -703,7 +666,7 @@ def case_odd_names(program, probe):
         shutil.copy2(probe, emulator)
         by_system = {}
         for name in windows_names():
-            by_system.setdefault(names_table.system_of(name.encode()), []).append(name)
+            by_system.setdefault(awkwardnames.system_of(name.encode()), []).append(name)
         for k, names in by_system.items():
             os.mkdir(os.path.join(copy.dir, f"system{k}"))
             for name in names:
@@ -713,7 +676,7 @@ def case_odd_names(program, probe):
         with WineSession() as session:
             for k, names in sorted(by_system.items()):
                 folder = windows_path(os.path.join(copy.dir, f"system{k}"))
-                ordered = [n.decode() for n in names_table.list_order([n.encode() for n in names])]
+                ordered = [n.decode() for n in awkwardnames.list_order([n.encode() for n in names])]
                 for filter_index in (0, k):
                     copy.write_settings(DezovESettings={
                         "SplashScreen": 0, "Lastrom": -1, "RomFilter": filter_index,
@@ -734,7 +697,7 @@ def case_odd_names(program, probe):
             handed = [args[1] if len(args) == 3 else "" for args in arrived.values()]
             named = session.wine("winepath", "-u", *handed).splitlines()
         for ((filter_index, name), args), unix in zip(arrived.items(), named):
-            rom = os.path.join(copy.dir, f"system{names_table.system_of(name.encode())}", name)
+            rom = os.path.join(copy.dir, f"system{awkwardnames.system_of(name.encode())}", name)
             if (args != [windows_path(emulator), short[name], "-noenter"]
                     or not os.path.exists(unix) or not os.path.samefile(unix, rom)):
                 wrong.append(f"under filter {filter_index}, {name!r} arrived as {args!r} "
