@@ -74,17 +74,18 @@ std::variant<CommandLine, std::string> dosBoxCommandLine(const DosBoxLaunch& lau
         line.arguments.push_back(batchText(text));
     };
     // The player's own configuration runs first and may have mounted these letters, or made one
-    // of them the current drive: leave for Z: and mount them afresh.
-    command("z:");
+    // of them the current drive: leave for Z: and mount them afresh. "@" keeps these steps off
+    // the screen; the emulator's command line shows as it runs.
+    command("@z:");
     for (const auto& [drive, folder] : mounts) {
-        command(std::string("mount -u ") + drive + " > nul");
+        command(std::string("@mount -u ") + drive + " > nul");
     }
     for (const auto& [drive, folder] : mounts) {
-        command(std::string("mount ") + drive + " \"" + folder + "\" > nul");
+        command(std::string("@mount ") + drive + " \"" + folder + "\" > nul");
     }
-    command(upperDrive(kRomDrive));
+    command("@" + upperDrive(kRomDrive));
     command(dos.text);
-    command("exit");
+    command("@exit");
 
     line.text = dos.text + " (runs in DOSBox; " + upperDrive(kRomDrive) + " is " + launch.romFolder;
     if (!oneFolder) {

@@ -19,10 +19,11 @@ DosBoxLaunch apart() {
 TEST(DosBoxCommandLine, MountsBothFoldersAndRunsTheDosCommandLine) {
     const OptionSet options;
     const CommandLine line = std::get<CommandLine>(dosBoxCommandLine(apart(), options));
-    EXPECT_EQ(line.arguments, (Texts{"/usr/bin/dosbox", "-c", "z:", "-c", "mount -u d > nul", "-c",
-                                     "mount -u e > nul", "-c", "mount d \"/home/jo/My Roms\" > nul",
-                                     "-c", "mount e \"/opt/vemox 1.2\" > nul", "-c", "D:", "-c",
-                                     "E:\\VEMOX.EXE D:\\SONICT~1.SMS -noenter", "-c", "exit"}));
+    EXPECT_EQ(line.arguments,
+              (Texts{"/usr/bin/dosbox", "-c", "@z:", "-c", "@mount -u d > nul", "-c",
+                     "@mount -u e > nul", "-c", "@mount d \"/home/jo/My Roms\" > nul", "-c",
+                     "@mount e \"/opt/vemox 1.2\" > nul", "-c", "@D:", "-c",
+                     "E:\\VEMOX.EXE D:\\SONICT~1.SMS -noenter", "-c", "@exit"}));
     EXPECT_EQ(line.text, "E:\\VEMOX.EXE D:\\SONICT~1.SMS -noenter (runs in DOSBox; D: is "
                          "/home/jo/My Roms, E: is /opt/vemox 1.2)");
 }
@@ -34,9 +35,9 @@ TEST(DosBoxCommandLine, OneFolderIsOneDrive) {
     options.setValue(Id::cbResMode, 2);
     const CommandLine line = std::get<CommandLine>(dosBoxCommandLine(launch, options));
     EXPECT_EQ(line.arguments,
-              (Texts{"/usr/bin/dosbox", "-c", "z:", "-c", "mount -u d > nul", "-c",
-                     "mount d \"/home/jo/My Roms\" > nul", "-c", "D:", "-c",
-                     "D:\\VEMOX.EXE D:\\SONICT~1.SMS -res 2 -noenter", "-c", "exit"}));
+              (Texts{"/usr/bin/dosbox", "-c", "@z:", "-c", "@mount -u d > nul", "-c",
+                     "@mount d \"/home/jo/My Roms\" > nul", "-c", "@D:", "-c",
+                     "D:\\VEMOX.EXE D:\\SONICT~1.SMS -res 2 -noenter", "-c", "@exit"}));
     EXPECT_EQ(
         line.text,
         "D:\\VEMOX.EXE D:\\SONICT~1.SMS -res 2 -noenter (runs in DOSBox; D: is /home/jo/My Roms)");
@@ -49,7 +50,7 @@ TEST(DosBoxCommandLine, PercentSignsArriveSingle) {
     launch.romFolder = "/roms/100% sure";
     launch.romName = "100%.SMS";
     const CommandLine line = std::get<CommandLine>(dosBoxCommandLine(launch, OptionSet()));
-    EXPECT_EQ(line.arguments.at(8), "mount d \"/roms/100%% sure\" > nul");
+    EXPECT_EQ(line.arguments.at(8), "@mount d \"/roms/100%% sure\" > nul");
     EXPECT_EQ(line.arguments.at(14), "E:\\VEMOX.EXE D:\\100%%.SMS -noenter");
     EXPECT_EQ(line.text, "E:\\VEMOX.EXE D:\\100%.SMS -noenter (runs in DOSBox; D: is /roms/100% "
                          "sure, E: is /opt/vemox 1.2)");

@@ -204,7 +204,7 @@ TEST_F(Launch, ADosEmulatorRunsInDosBox) {
     ASSERT_EQ(platform.starts.size(), 1u);
     const auto& [line, workingDirectory] = platform.starts.front();
     EXPECT_EQ(line.arguments.front(), "/usr/bin/dosbox");
-    EXPECT_EQ(line.arguments.at(6), "mount d \"" + m_dir.path() + "\" > nul");
+    EXPECT_EQ(line.arguments.at(6), "@mount d \"" + m_dir.path() + "\" > nul");
     EXPECT_EQ(line.arguments.at(10), "D:\\VEMOX.EXE D:\\ALEXKI~1.SMS -noenter");
     EXPECT_EQ(line.text, "D:\\VEMOX.EXE D:\\ALEXKI~1.SMS -noenter (runs in DOSBox; D: is " +
                              m_dir.path() + ")");
