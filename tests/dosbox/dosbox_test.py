@@ -18,9 +18,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from harness import settings_file  # noqa: E402
 from testcase import check, run  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
-from x11session import Unavailable, X11Session, settings_file, wait_until  # noqa: E402
+from x11session import Unavailable, X11Session, wait_until  # noqa: E402
 
 BOX = "ZARID ERUVO"
 

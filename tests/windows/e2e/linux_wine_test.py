@@ -16,10 +16,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+from harness import settings_file  # noqa: E402
 from testcase import SKIPPED, check  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
 from winesession import Unavailable, WineSession, wait_until, windows_path  # noqa: E402
-from x11session import settings_file  # noqa: E402
 
 ROM = "Sonic The Hedgehog.sms"
 
