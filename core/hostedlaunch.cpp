@@ -83,7 +83,7 @@ std::variant<CommandLine, std::string> dosBoxCommandLine(const DosBoxLaunch& lau
     for (const auto& [drive, folder] : mounts) {
         command(std::string("@mount ") + drive + " \"" + folder + "\" > nul");
     }
-    command("@" + upperDrive(kRomDrive));
+    command(std::string("@") + static_cast<char>(kRomDrive - 'a' + 'A') + ":");
     command(dos.text);
     command("@exit");
 
