@@ -46,6 +46,9 @@ that the vodavav window stored, with the same command line as the window's LAUNC
 The ROM's directory is listed under the stored system filter and the ROM's entry is selected
 there, as if picked in the window. A ROM that the filter does not list (another extension) is
 started by its own path, with the same switches. The emulator runs in the ROM's directory.
+A DOS emulator runs in DOSBox, with the ROM's directory as drive D: and the emulator's as E:; a
+Windows emulator on Linux runs through Wine. --dry-run then prints the command line as the
+emulator receives it, and where it runs.
 The settings file is only read, never written; when there is none, the defaults are used.
 It is the file the vodavav window beside this program uses: beside that program (its path
 cut at the first ".", then ".ini") when that file or that folder can be written; otherwise
@@ -205,8 +208,8 @@ int run(const Arguments& args, const std::string& argv0) {
     } else if (launcher.emuPath().empty()) {
         prepared = std::string(vodavav::kNoEmulatorMessage);
     } else {
-        prepared = vodavav::buildCommandLine(launcher.options(), launcher.emuPath(),
-                                             platform->shortForm(textOf(rom)));
+        prepared = vodavav::launchCommandLine(*platform, launcher.options(), launcher.emuPath(),
+                                              textOf(rom), platform->shortForm(textOf(rom)));
     }
 
     if (const std::string* message = std::get_if<std::string>(&prepared)) {
@@ -221,7 +224,7 @@ int run(const Arguments& args, const std::string& argv0) {
     const vodavav::StartResult result = platform->start(line, directory);
     if (!result.started) {
         std::cerr << kProgram << ": "
-                  << vodavav::startFailureText(launcher.emuPath(), directory, result) << '\n';
+                  << vodavav::startFailureText(line.arguments.front(), directory, result) << '\n';
         return 1;
     }
     return 0;

@@ -1,11 +1,16 @@
 #include "launcher.h"
 
+#include "dosboxfolder.h"
+#include "hostedlaunch.h"
 #include "platform.h"
 #include "romfilter.h"
 #include "text.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace vodavav {
 
@@ -16,6 +21,82 @@ std::string startFailureText(const std::string& emuPath, const std::string& work
                " cannot be entered: " + result.reason + ". Choose another directory.";
     }
     return "Unable to start " + emuPath + ": " + result.reason;
+}
+
+namespace {
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+constexpr std::string_view kSeparators = "\\/";
+#else
+constexpr bool kOnWindows = false;
+constexpr std::string_view kSeparators = "/";
+#endif
+
+// The folder that holds the path's file (with its separator when it is a root), and the file's
+// name.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const std::size_t cut = path.find_last_of(kSeparators);
+    if (cut == std::string::npos) {
+        return {{}, path};
+    }
+    const bool root = cut == 0 || (cut == 2 && path[1] == ':');
+    return {path.substr(0, root ? cut + 1 : cut), path.substr(cut + 1)};
+}
+
+// The name DOS opens the file by, in its folder as DOSBox reads it.
+std::optional<std::string> dosNameOf(Platform& platform, const std::string& folder,
+                                     const std::string& name) {
+    const std::optional<std::vector<std::string>> names = platform.folderNames(folder);
+    if (!names) {
+        return std::nullopt;
+    }
+    return DosBoxFolder(*names).dosName(name);
+}
+
+} // namespace
+
+std::variant<CommandLine, std::string>
+launchCommandLine(Platform& platform, const OptionSet& options, const std::string& emuPath,
+                  const std::string& romPath, const std::string& shortPath) {
+    const Host host = platform.host(platform.programKind(emuPath), emuPath);
+    switch (host.kind) {
+    case Host::Kind::None:
+        break;
+    case Host::Kind::Wine:
+        if (host.program.empty()) {
+            return wineMissingText(emuPath);
+        }
+        return wineCommandLine(host.program,
+                               buildCommandLine(options, platform.windowsForm(emuPath, false),
+                                                platform.windowsForm(shortPath, true)));
+    case Host::Kind::DosBox: {
+        if (host.program.empty()) {
+            return dosBoxMissingText(emuPath, kOnWindows);
+        }
+        // DOSBox names files by their long names: on Linux the short form is the name on disk,
+        // on Windows it is the system's own 8.3 name, which DOSBox does not know.
+        const std::string& longPath = kOnWindows ? romPath : shortPath;
+        DosBoxLaunch launch{host.program, {}, {}, {}, {}};
+        std::string romName;
+        std::tie(launch.romFolder, romName) = splitPath(longPath);
+        std::string emulatorName;
+        std::tie(launch.emulatorFolder, emulatorName) = splitPath(emuPath);
+        const std::optional<std::string> romDos = dosNameOf(platform, launch.romFolder, romName);
+        if (!romDos) {
+            return unreachableFromDosText(longPath);
+        }
+        const std::optional<std::string> emulatorDos =
+            dosNameOf(platform, launch.emulatorFolder, emulatorName);
+        if (!emulatorDos) {
+            return unreachableFromDosText(emuPath);
+        }
+        launch.romName = *romDos;
+        launch.emulatorName = *emulatorDos;
+        return dosBoxCommandLine(launch, options);
+    }
+    }
+    return buildCommandLine(options, emuPath, shortPath);
 }
 
 Launcher::Launcher(const std::string& startDirectory) : m_romDirectory(startDirectory) {
@@ -120,7 +201,7 @@ std::variant<CommandLine, std::string> Launcher::preparedLaunch(Platform& platfo
     if (m_emuPath.empty()) {
         return std::string(kNoEmulatorMessage);
     }
-    return buildCommandLine(m_options, m_emuPath, romPath);
+    return launchCommandLine(platform, m_options, m_emuPath, path, romPath);
 }
 
 LaunchResult Launcher::btnLAUNCHClick(Platform& platform, Messages& messages) const {
@@ -133,7 +214,8 @@ LaunchResult Launcher::btnLAUNCHClick(Platform& platform, Messages& messages) co
     const StartResult result = platform.start(line, m_files.directory());
     if (!result.started) {
         // A launch that did not happen is reported and never ends the launcher.
-        messages.error(startFailureText(m_emuPath, m_files.directory(), result));
+        // The program that failed: the emulator, or the DOSBox or Wine that was to run it.
+        messages.error(startFailureText(line.arguments.front(), m_files.directory(), result));
         return {};
     }
     return {true, m_options.checked(Id::chExit)};

@@ -31,6 +31,13 @@ struct LaunchResult {
 std::string startFailureText(const std::string& emuPath, const std::string& workingDirectory,
                              const StartResult& result);
 
+// The start of the emulator on the ROM: the emulator itself, or the DOSBox or Wine that runs it
+// (told by the emulator's file); a message instead when it cannot be started so. romPath is the
+// ROM's path as selected, shortPath its short form from the platform.
+std::variant<CommandLine, std::string>
+launchCommandLine(Platform& platform, const OptionSet& options, const std::string& emuPath,
+                  const std::string& romPath, const std::string& shortPath);
+
 // The launcher's whole state: the options, the file browser's state and the launcher's own
 // fields, with the rules that work on them. The windows only bind to it.
 class Launcher {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "commandline.h"
+#include "hostedlaunch.h"
+#include "programkind.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -35,6 +39,17 @@ public:
     virtual std::string programPath() = 0;
     // The drives of the file browser, in the order the drive list shows them.
     virtual std::vector<Volume> volumes() = 0;
+    // The kind of program the file holds, from its first bytes; Native when it cannot be read
+    // (the start then reports why).
+    virtual ProgramKind programKind(const std::string& path) = 0;
+    // What runs a program of that kind on this system, and where its program was found.
+    virtual Host host(ProgramKind kind, const std::string& programPath) = 0;
+    // The names of a folder's entries in the order DOSBox reads them; none when it cannot be
+    // read.
+    virtual std::optional<std::vector<std::string>> folderNames(const std::string& folder) = 0;
+    // The path as a Windows program run through Wine opens it: in Wine's short form where it
+    // has one (shortened), else whole.
+    virtual std::string windowsForm(const std::string& path, bool shortened) = 0;
 };
 
 // The simple message box and the error box, both modal, with the application title.

@@ -1,5 +1,6 @@
 #include "systemplatform.h"
 
+#include "dosboxfolder.h"
 #include "filelist.h"
 #include "text.h"
 #include "volumes.h"
@@ -8,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,13 +150,133 @@ StartResult startOutcome(pid_t child, int pipeFd) {
     return {true, {}};
 }
 
+// Reads up to size bytes at offset; fewer at the end of the file, none when it cannot be read.
+std::string readAt(int fd, std::size_t size, off_t offset) {
+    std::string out(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n =
+            ::pread(fd, out.data() + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
+// The names of a folder's entries in the order the system reads them, as DOSBox and Wine read
+// them.
+std::optional<std::vector<std::string>> readFolder(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d)) {
+        names.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return names;
+}
+
 class LinuxPlatform final : public Platform {
 public:
     std::string shortForm(const std::string& path) override;
     StartResult start(const CommandLine& line, const std::string& workingDirectory) override;
     std::string programPath() override;
     std::vector<Volume> volumes() override { return systemVolumes(); }
+    ProgramKind programKind(const std::string& path) override;
+    Host host(ProgramKind kind, const std::string& programPath) override;
+    std::optional<std::vector<std::string>> folderNames(const std::string& folder) override {
+        return readFolder(folder);
+    }
+    std::string windowsForm(const std::string& path, bool shortened) override;
 };
+
+// Only the header's few bytes are read. A file that cannot be read counts as native: starting
+// it then tells the player why.
+ProgramKind LinuxPlatform::programKind(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return ProgramKind::Native;
+    }
+    const std::string file = resolveProgram(path);
+    const int fd = file.empty() ? -1 : ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return ProgramKind::Native;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ProgramKind::Native;
+    }
+    const std::string start = readAt(fd, kProgramHeaderSize, 0);
+    const std::optional<std::uint32_t> offset = newHeaderOffset(start);
+    const std::string newHeader = offset ? readAt(fd, 4, static_cast<off_t>(*offset)) : "";
+    ::close(fd);
+    const std::size_t slash = file.rfind('/');
+    return vodavav::programKind(start, newHeader,
+                                slash == std::string::npos ? file : file.substr(slash + 1));
+}
+
+Host LinuxPlatform::host(ProgramKind kind, const std::string&) {
+    switch (kind) {
+    case ProgramKind::Dos:
+        return {Host::Kind::DosBox, resolveProgram("dosbox")};
+    case ProgramKind::Windows:
+        return {Host::Kind::Wine, resolveProgram("wine")};
+    case ProgramKind::Native:
+        break;
+    }
+    return {};
+}
+
+// Wine's drive Z: is the root. Each folder and the file go in Wine's own short form where they
+// have one that opens them alone: an 8.3 name as it is, another ASCII name as Wine hashes it,
+// unless another entry of its folder hashes the same. Otherwise the long path: the program
+// opens that too.
+std::string LinuxPlatform::windowsForm(const std::string& path, bool shortened) {
+    if (!path.starts_with('/')) {
+        return path;
+    }
+    std::string longForm = "Z:" + path;
+    std::replace(longForm.begin(), longForm.end(), '/', '\\');
+    if (!shortened) {
+        return longForm;
+    }
+    std::string shortForm = "Z:";
+    std::size_t from = 1;
+    while (from <= path.size()) {
+        const std::size_t to = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, to - from);
+        const std::string folder = from == 1 ? "/" : path.substr(0, from - 1);
+        from = to + 1;
+        if (name.empty()) {
+            continue;
+        }
+        shortForm += '\\';
+        if (isWineShortName(name)) {
+            shortForm += name;
+            continue;
+        }
+        const std::string hashed = wineShortName(name);
+        const std::optional<std::vector<std::string>> names = readFolder(folder);
+        const bool ascii = std::all_of(name.begin(), name.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii || !names ||
+            std::count_if(names->begin(), names->end(), [&](const std::string& other) {
+                return wineShortName(other) == hashed;
+            }) != 1) {
+            return longForm;
+        }
+        shortForm += hashed;
+    }
+    return shortForm;
+}
 
 // Linux has no short names. The list shows cut names and the launch puts the extension back in
 // lower case, so hand over the on-disk name of the file the entry stands for: the exact name

@@ -4,7 +4,10 @@
 #include "wintext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <windows.h>
 
 // After windows.h, which it needs.
@@ -57,13 +60,144 @@ bool isBareName(std::string_view program) {
     return program.find_first_of("\\/:") == std::string_view::npos;
 }
 
+bool isFile(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::wstring environmentText(const wchar_t* name) {
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) {
+        return {};
+    }
+    std::wstring value(size, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(name, value.data(), size);
+    value.resize(n < size ? n : 0);
+    return value;
+}
+
+// DOSBox for Windows, looked for beside the emulator, then on PATH, then in the folders its
+// installer makes ("C:\Program Files (x86)\DOSBox-0.74-3"). Empty when there is none.
+std::string findDosBox(const std::string& emulatorPath) {
+    constexpr std::wstring_view kProgram = L"DOSBox.exe";
+    const std::wstring emulator = widePath(emulatorPath);
+    const std::size_t cut = emulator.find_last_of(L"\\/");
+    if (cut != std::wstring::npos) {
+        const std::wstring beside = emulator.substr(0, cut + 1) + std::wstring(kProgram);
+        if (isFile(beside)) {
+            return utf8Path(beside);
+        }
+    }
+    std::wstring found(MAX_PATH, L'\0');
+    const DWORD n = ::SearchPathW(nullptr, kProgram.data(), nullptr,
+                                  static_cast<DWORD>(found.size()), found.data(), nullptr);
+    if (n > 0 && n < found.size()) {
+        found.resize(n);
+        return utf8Path(found);
+    }
+    for (const wchar_t* root : {L"ProgramFiles(x86)", L"ProgramFiles", L"ProgramW6432"}) {
+        const std::wstring folder = environmentText(root);
+        if (folder.empty()) {
+            continue;
+        }
+        WIN32_FIND_DATAW entry{};
+        const HANDLE find = ::FindFirstFileW((folder + L"\\DOSBox*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        std::wstring program;
+        do {
+            const std::wstring candidate =
+                folder + L"\\" + entry.cFileName + L"\\" + std::wstring(kProgram);
+            // The newest release sorts last ("DOSBox-0.74-3" after "DOSBox-0.74").
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && isFile(candidate) &&
+                candidate > program) {
+                program = candidate;
+            }
+        } while (::FindNextFileW(find, &entry));
+        ::FindClose(find);
+        if (!program.empty()) {
+            return utf8Path(program);
+        }
+    }
+    return {};
+}
+
 class WindowsPlatform final : public Platform {
 public:
     std::string shortForm(const std::string& path) override;
     StartResult start(const CommandLine& line, const std::string& workingDirectory) override;
     std::string programPath() override;
     std::vector<Volume> volumes() override { return systemVolumes(); }
+    ProgramKind programKind(const std::string& path) override;
+    Host host(ProgramKind kind, const std::string& programPath) override;
+    std::optional<std::vector<std::string>> folderNames(const std::string& folder) override;
+    std::string windowsForm(const std::string& path, bool) override { return path; }
 };
+
+std::string readAt(HANDLE file, DWORD size, LONG offset) {
+    std::string out(size, '\0');
+    if (::SetFilePointer(file, offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        return {};
+    }
+    DWORD got = 0;
+    if (!::ReadFile(file, out.data(), size, &got, nullptr)) {
+        return {};
+    }
+    out.resize(got);
+    return out;
+}
+
+// Only the header's few bytes are read; a file that cannot be read counts as native, and the
+// start then tells why.
+ProgramKind WindowsPlatform::programKind(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return ProgramKind::Native;
+    }
+    const HANDLE file =
+        ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ProgramKind::Native;
+    }
+    const std::string start = readAt(file, kProgramHeaderSize, 0);
+    const std::optional<std::uint32_t> offset = newHeaderOffset(start);
+    const std::string newHeader =
+        offset && *offset <= 0x7fffffffU ? readAt(file, 4, static_cast<LONG>(*offset)) : "";
+    ::CloseHandle(file);
+    const std::size_t cut = path.find_last_of("\\/");
+    return vodavav::programKind(start, newHeader,
+                                cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+// The 64-bit system starts no DOS program: those run in DOSBox. Windows programs start as they
+// are.
+Host WindowsPlatform::host(ProgramKind kind, const std::string& programPath) {
+    if (kind == ProgramKind::Dos) {
+        return {Host::Kind::DosBox, findDosBox(programPath)};
+    }
+    return {};
+}
+
+// The long names, in the order the system lists them, as DOSBox for Windows reads the folder.
+std::optional<std::vector<std::string>> WindowsPlatform::folderNames(const std::string& folder) {
+    std::wstring pattern = widePath(folder);
+    if (!pattern.ends_with(L'\\') && !pattern.ends_with(L'/')) {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    do {
+        names.push_back(utf8Text(entry.cFileName));
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return names;
+}
 
 // The path's 8.3 form, when the volume has one and it fits; else the path as it is.
 std::string WindowsPlatform::shortForm(const std::string& path) {

@@ -1,8 +1,11 @@
 #include "fakes.h"
+#include "hostedlaunch.h"
 #include "launcher.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -15,6 +18,12 @@ using test::FakeMessages;
 using test::FakePlatform;
 using test::TempDir;
 using Texts = std::vector<std::string>;
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 class Launch : public ::testing::Test {
 protected:
@@ -174,6 +183,124 @@ TEST_F(Launch, EachEntryHandsOverItsOwnFile) {
     l.files().select(0);
     EXPECT_EQ(std::get<CommandLine>(l.preparedLaunch(m_platform)).arguments.at(1),
               m_dir / "OTHER.sms");
+}
+
+// A DOS emulator starts DOSBox in the browsed folder, which DOSBox mounts; the ROM goes by the
+// name DOSBox gives it there.
+TEST_F(Launch, ADosEmulatorRunsInDosBox) {
+    m_dir.file("Alex Kidd in Miracle World.sms");
+    Launcher l = launcher(0, 0);
+    ASSERT_EQ(l.files().fileName(0), "Alex Kidd in Miracle World.sms");
+    l.setEmuPath(m_dir / "VEMOX.EXE");
+    FakePlatform platform;
+    platform.kind = ProgramKind::Dos;
+    platform.hostProgram = {Host::Kind::DosBox, "/usr/bin/dosbox"};
+    platform.folders[m_dir.path()] = {
+        ".", "..", "ALEXKIDD.SMS", "COLUMNS.GG", "Alex Kidd in Miracle World.sms", "VEMOX.EXE"};
+    l.options().setChecked(Id::chExit, true);
+    const LaunchResult result = l.btnLAUNCHClick(platform, m_messages);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.exitRequested);
+    ASSERT_EQ(platform.starts.size(), 1u);
+    const auto& [line, workingDirectory] = platform.starts.front();
+    EXPECT_EQ(line.arguments.front(), "/usr/bin/dosbox");
+    EXPECT_EQ(line.arguments.at(6), "@mount d \"" + m_dir.path() + "\" > nul");
+    EXPECT_EQ(line.arguments.at(10), "D:\\VEMOX.EXE D:\\ALEXKI~1.SMS -noenter");
+    EXPECT_EQ(line.text, "D:\\VEMOX.EXE D:\\ALEXKI~1.SMS -noenter (runs in DOSBox; D: is " +
+                             m_dir.path() + ")");
+    EXPECT_EQ(workingDirectory, m_dir.path());
+    EXPECT_TRUE(m_messages.shown.empty());
+}
+
+TEST_F(Launch, ADosLaunchThatCannotGoAheadSaysWhyAndStartsNothing) {
+    // Windows folders hold no such name; there the one a folder cannot be read stands.
+    const bool awkward = !kOnWindows;
+    if (awkward) {
+        m_dir.file("a:b.sms");
+    }
+    struct Row {
+        std::string dosbox;
+        std::vector<std::string> romFolder; // as DOSBox reads it; empty: it cannot be read
+        std::string rom;
+        std::string message;
+    };
+    const std::string emu = m_dir / "VEMOX.EXE";
+    const std::vector<std::string> all{".",          "..",      "ALEXKIDD.SMS",
+                                       "COLUMNS.GG", "a:b.sms", "VEMOX.EXE"};
+    std::vector<Row> rows = {
+        {"", all, "ALEXKIDD.SMS", dosBoxMissingText(emu, kOnWindows)},
+        {"/usr/bin/dosbox", all, "a:b.sms",
+         "DOS cannot reach " + (m_dir / "a:b.sms") +
+             ": DOSBox gives its name no form that a DOS program can open. Rename the file "
+             "(letters, digits and \"_\" are safe) and launch again."},
+        {"/usr/bin/dosbox", Texts(), "ALEXKIDD.SMS",
+         "DOS cannot reach " + (m_dir / "ALEXKIDD.SMS") +
+             ": DOSBox gives its name no form that a DOS program can open. Rename the file "
+             "(letters, digits and \"_\" are safe) and launch again."},
+    };
+    if (!awkward) {
+        rows.erase(rows.begin() + 1);
+    }
+    for (const Row& r : rows) {
+        Launcher l = launcher(0, -1);
+        const Texts entries = l.files().entries();
+        l.files().select(
+            static_cast<int>(std::find(entries.begin(), entries.end(), r.rom) - entries.begin()));
+        ASSERT_EQ(l.selectedRom(), m_dir / r.rom);
+        l.setEmuPath(emu);
+        l.options().setChecked(Id::chExit, true);
+        FakePlatform platform;
+        platform.kind = ProgramKind::Dos;
+        platform.hostProgram = {Host::Kind::DosBox, r.dosbox};
+        if (!r.romFolder.empty()) {
+            platform.folders[m_dir.path()] = r.romFolder;
+        }
+        FakeMessages messages;
+        const LaunchResult result = l.btnLAUNCHClick(platform, messages);
+        EXPECT_FALSE(result.started);
+        EXPECT_FALSE(result.exitRequested);
+        EXPECT_EQ(messages.messages(), Texts{r.message});
+        EXPECT_TRUE(platform.starts.empty());
+        EXPECT_EQ(std::get<std::string>(l.preparedLaunch(platform)), r.message);
+    }
+}
+
+TEST_F(Launch, AWindowsEmulatorOnLinuxRunsThroughWine) {
+    Launcher l = launcher(1, 0);
+    l.setEmuPath("/opt/vemox/vemox.exe");
+    FakePlatform platform;
+    platform.kind = ProgramKind::Windows;
+    platform.hostProgram = {Host::Kind::Wine, "/usr/bin/wine"};
+    EXPECT_TRUE(l.btnLAUNCHClick(platform, m_messages).started);
+    ASSERT_EQ(platform.starts.size(), 1u);
+    const std::string rom = "Z~" + (m_dir / "ALEXKIDD.SMS");
+    EXPECT_EQ(platform.starts.front().line.arguments,
+              (Texts{"/usr/bin/wine", "Z:/opt/vemox/vemox.exe", rom, "-noenter"}));
+    EXPECT_EQ(platform.starts.front().line.text,
+              "Z:/opt/vemox/vemox.exe " + rom + " -noenter (runs in Wine)");
+    EXPECT_EQ(platform.starts.front().workingDirectory, m_dir.path());
+
+    platform.hostProgram.program.clear();
+    FakeMessages messages;
+    EXPECT_FALSE(l.btnLAUNCHClick(platform, messages).started);
+    EXPECT_EQ(messages.messages(),
+              Texts{"/opt/vemox/vemox.exe is a Windows program, which runs through Wine, and Wine "
+                    "was not found. Install it (on Debian or Ubuntu: sudo apt-get install wine) "
+                    "and launch again."});
+    EXPECT_EQ(platform.starts.size(), 1u);
+}
+
+// When DOSBox itself cannot be started, the message names it, not the emulator.
+TEST_F(Launch, AFailedStartOfDosBoxNamesDosBox) {
+    Launcher l = launcher(0, 0);
+    l.setEmuPath(m_dir / "VEMOX.EXE");
+    FakePlatform platform;
+    platform.kind = ProgramKind::Dos;
+    platform.hostProgram = {Host::Kind::DosBox, "/usr/bin/dosbox"};
+    platform.folders[m_dir.path()] = {"ALEXKIDD.SMS", "COLUMNS.GG", "VEMOX.EXE"};
+    platform.startResult = StartResult{false, "Permission denied"};
+    EXPECT_FALSE(l.btnLAUNCHClick(platform, m_messages).started);
+    EXPECT_EQ(m_messages.errors(), Texts{"Unable to start /usr/bin/dosbox: Permission denied"});
 }
 
 } // namespace

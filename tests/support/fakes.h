@@ -3,6 +3,8 @@
 #include "platform.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,18 @@ public:
     }
     std::string programPath() override { return m_programPath; }
     std::vector<Volume> volumes() override { return drives; }
+    ProgramKind programKind(const std::string&) override { return kind; }
+    Host host(ProgramKind, const std::string&) override { return hostProgram; }
+    std::optional<std::vector<std::string>> folderNames(const std::string& folder) override {
+        const auto found = folders.find(folder);
+        if (found == folders.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    std::string windowsForm(const std::string& path, bool shortened) override {
+        return (shortened ? "Z~" : "Z:") + path;
+    }
 
     // Put before every path's short form.
     std::string shortPrefix;
@@ -38,6 +52,10 @@ public:
     std::vector<Start> starts;
     StartResult startResult{true, {}};
     std::vector<Volume> drives{{"/", "/"}};
+    // The emulator's kind, what runs it, and the folders as DOSBox would read them.
+    ProgramKind kind = ProgramKind::Native;
+    Host hostProgram;
+    std::map<std::string, std::vector<std::string>> folders;
 
 private:
     std::string m_programPath;
