@@ -55,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::InitCommonControlsEx(&controls);
 
     vodavav::Launcher launcher(startDirectory());
-    const std::unique_ptr<vodavav::Platform> platform = vodavav::makeSystemPlatform();
+    const std::unique_ptr<vodavav::Platform> platform = vodavav::makeWindowPlatform();
     vodavav::win32::MessageBoxes messages;
     const HWND application = createApplicationWindow(instance);
     int status = 0;

@@ -4,6 +4,7 @@
 #include "wintext.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <windows.h>
 
@@ -59,10 +60,20 @@ bool isBareName(std::string_view program) {
 
 class WindowsPlatform final : public Platform {
 public:
+    WindowsPlatform() = default;
+    explicit WindowsPlatform(std::future<std::vector<Volume>> drivesAsked)
+        : m_drivesAsked(std::move(drivesAsked)) {}
+
     std::string shortForm(const std::string& path) override;
     StartResult start(const CommandLine& line, const std::string& workingDirectory) override;
     std::string programPath() override;
-    std::vector<Volume> volumes() override { return systemVolumes(); }
+    // The answer asked for ahead the first time, the system's own every later time.
+    std::vector<Volume> volumes() override {
+        return m_drivesAsked.valid() ? m_drivesAsked.get() : systemVolumes();
+    }
+
+private:
+    std::future<std::vector<Volume>> m_drivesAsked;
 };
 
 // The path's 8.3 form, when the volume has one and it fits; else the path as it is.
@@ -143,6 +154,10 @@ std::string WindowsPlatform::programPath() {
 
 std::unique_ptr<Platform> makeSystemPlatform() {
     return std::make_unique<WindowsPlatform>();
+}
+
+std::unique_ptr<Platform> makeWindowPlatform() {
+    return std::make_unique<WindowsPlatform>(std::async(std::launch::async, systemVolumes));
 }
 
 } // namespace vodavav

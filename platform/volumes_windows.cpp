@@ -11,13 +11,15 @@ namespace vodavav {
 namespace {
 
 // The label of the volume at root, or none. A drive without its medium has none; the system is
-// asked not to show its own box about it.
+// asked not to show its own box about it, for this thread alone: the drives may be asked for
+// while another thread works.
 std::wstring labelOf(const std::wstring& root) {
-    const UINT oldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    DWORD oldMode = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
     wchar_t label[MAX_PATH + 1] = {};
     const bool known = ::GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr,
                                                nullptr, nullptr, 0) != 0;
-    ::SetErrorMode(oldMode);
+    ::SetThreadErrorMode(oldMode, nullptr);
     return known ? std::wstring(label) : std::wstring();
 }
 

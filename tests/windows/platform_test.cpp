@@ -317,6 +317,10 @@ TEST(WindowsDirectoryRead, DriveRootGivesOneBackslash) {
 
 TEST(WindowsDrives, EveryDriveAsTheDriveBoxShowsIt) {
     const std::vector<Volume> volumes = makeSystemPlatform()->volumes();
+    // The window's platform asks ahead, on a thread, for the same answer, and asks again later.
+    const std::unique_ptr<Platform> window = makeWindowPlatform();
+    EXPECT_EQ(window->volumes(), volumes);
+    EXPECT_EQ(window->volumes(), volumes);
     std::map<std::string, std::string> shown;
     for (const Volume& v : volumes) {
         shown[v.root] = v.shown;
