@@ -23,7 +23,7 @@ void FileList::setDirectory(const std::string& directory) {
     if (directory == m_directory) {
         return;
     }
-    Listing listing = readListing(directory);
+    Listing listing = listingOf(directory);
     m_directory = directory;
     assign(std::move(listing));
 }
@@ -40,7 +40,24 @@ void FileList::setMask(const std::string& mask) {
 
 void FileList::read() {
     // A list not yet given a directory has nothing to read.
-    assign(m_directory.empty() ? Listing{} : readListing(m_directory));
+    assign(m_directory.empty() ? Listing{} : listingOf(m_directory));
+}
+
+void FileList::readAhead(const std::string& directory, const std::string& mask) {
+    m_readAhead = std::make_unique<ReadAhead>(
+        ReadAhead{directory, mask, std::async(std::launch::async, readListing, directory, mask)});
+}
+
+void FileList::dropReadAhead() {
+    m_readAhead.reset();
+}
+
+FileList::Listing FileList::listingOf(const std::string& directory) {
+    if (m_readAhead && m_readAhead->directory == directory && m_readAhead->mask == m_mask) {
+        const std::unique_ptr<ReadAhead> ahead = std::move(m_readAhead);
+        return ahead->listing.get();
+    }
+    return readListing(directory, m_mask);
 }
 
 void FileList::assign(Listing listing) {
@@ -74,8 +91,8 @@ std::vector<std::string> FileList::entries() const {
     return texts;
 }
 
-FileList::Listing FileList::readListing(const std::string& directory) const {
-    const FileMask mask(m_mask);
+FileList::Listing FileList::readListing(const std::string& directory, const std::string& maskText) {
+    const FileMask mask(maskText);
     Listing listing;
     // One pass over the directory; the entry's type comes from the directory read itself, so
     // only links and entries of unknown type cost a look at what they are.

@@ -5,6 +5,8 @@
 #include "namesort.h"
 
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +43,12 @@ public:
     void setMask(const std::string& mask);
     // Reads the directory under the mask, replacing every entry and clearing the selection.
     void read();
+    // Starts reading a directory under a mask on a thread of its own, for a read that comes
+    // later: the next read of that directory under that mask takes this one's result, or its
+    // DirectoryError, instead of reading. Reads of anything else leave it waiting.
+    void readAhead(const std::string& directory, const std::string& mask);
+    // Forgets a read ahead that nothing took, so that no later read takes an old result.
+    void dropReadAhead();
 
     std::size_t size() const { return m_entries.size(); }
     // The entry's text as shown.
@@ -78,7 +86,15 @@ private:
         std::vector<NameEntry> subdirectories;
     };
 
-    Listing readListing(const std::string& directory) const;
+    struct ReadAhead {
+        std::string directory;
+        std::string mask;
+        std::future<Listing> listing;
+    };
+
+    static Listing readListing(const std::string& directory, const std::string& maskText);
+    // The read ahead's listing when it is of this directory under the current mask, else a read.
+    Listing listingOf(const std::string& directory);
     void assign(Listing listing);
 
     std::string m_directory;
@@ -88,6 +104,7 @@ private:
     std::vector<NameEntry> m_entries;
     std::vector<NameEntry> m_subdirectories;
     int m_selected = -1;
+    std::unique_ptr<ReadAhead> m_readAhead;
 };
 
 // dir, the system's separator and name; one separator also when dir already ends with one.

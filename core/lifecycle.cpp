@@ -31,7 +31,16 @@ std::optional<std::string> endRun(const Launcher& launcher, Settings& iniFile) {
 }
 
 WindowRun::WindowRun(Launcher& launcher, Platform& platform, Messages& messages)
-    : m_launcher(launcher), m_platform(platform), m_messages(messages) {}
+    : m_launcher(launcher), m_platform(platform), m_messages(messages) {
+    // The folder the load will list is read while the window builds its controls; a directory
+    // with a NUL byte is refused by the load before any read.
+    const std::optional<StoredListing> stored =
+        Settings(settingsFileName(platform.programPath())).storedListing();
+    if (stored && stored->directory != launcher.romDirectory() &&
+        stored->directory.find('\0') == std::string::npos) {
+        launcher.files().readAhead(stored->directory, stored->mask);
+    }
+}
 
 WindowRun::~WindowRun() = default;
 
@@ -40,6 +49,7 @@ void WindowRun::create() {
     m_iniFile = std::make_unique<Settings>(location.file);
     m_folderToMake = location.folderToMake;
     m_loadErrors = startRun(m_launcher, *m_iniFile);
+    m_launcher.files().dropReadAhead();
 }
 
 bool WindowRun::activate() {

@@ -30,6 +30,7 @@ std::optional<std::string> endRun(const Launcher& launcher, Settings& iniFile);
 // of the program (settingsLocation), its load, the first activation's messages and the one save.
 class WindowRun {
 public:
+    // Starts reading the folder the settings file stores, for the load to take.
     WindowRun(Launcher& launcher, Platform& platform, Messages& messages);
     ~WindowRun();
     WindowRun(const WindowRun&) = delete;

@@ -2,6 +2,7 @@
 
 #include "launcher.h"
 #include "profilefile.h"
+#include "romfilter.h"
 #include "systemfiles.h"
 #include "text.h"
 
@@ -127,6 +128,20 @@ SettingsWriteError::SettingsWriteError(const std::string& fileName, std::string 
 
 Settings::Settings(std::string fileName, SettingsUse use)
     : m_fileName(std::move(fileName)), m_use(use) {}
+
+std::optional<StoredListing> Settings::storedListing() const {
+    ProfileFile profile;
+    if (profile.read(m_fileName)) {
+        return std::nullopt;
+    }
+    std::string directory = readText(profile, Id::romDirectory);
+    const std::optional<SystemFilter> filter =
+        systemFilter(readInteger(profile, descriptor(Id::cbFilter)));
+    if (directory.empty() || !filter) {
+        return std::nullopt;
+    }
+    return StoredListing{std::move(directory), std::string(filter->mask)};
+}
 
 std::vector<std::string> Settings::load(Launcher& launcher) {
     std::vector<std::string> errors;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ private:
 // tell the user what becomes of a file that could not be read.
 enum class SettingsUse { ReadAndWrite, ReadOnly };
 
+// What a load would list, as far as the file alone tells.
+struct StoredListing {
+    std::string directory;
+    std::string mask; // of the stored system filter
+};
+
 // The settings file object: holds the file name; reads at load, writes at save.
 class Settings {
 public:
@@ -46,6 +53,10 @@ public:
     // that exists but cannot be read, a stored ROM directory that cannot be entered); the load
     // always goes on to the end. Never writes the file.
     std::vector<std::string> load(Launcher& launcher);
+    // The stored ROM directory and the mask of the stored filter, read apart from the load so
+    // that the listing can start early; none when the file cannot be read or stores no directory
+    // or no known filter. The load decides for itself.
+    std::optional<StoredListing> storedListing() const;
 
     // Writes every key in the save order, keeping whatever else the file holds, and replaces
     // the file at once. Throws SettingsWriteError when the file cannot be written; the file on

@@ -306,5 +306,90 @@ TEST(FileListReading, SubdirectoriesFollowTheReadThatStands) {
     EXPECT_EQ(f.subdirectoryCount(), 0u);
 }
 
+// A read ahead stands in for exactly one read: of its directory, under its mask.
+TEST(FileListReading, AReadAheadGivesWhatTheReadWouldGive) {
+    TempDir root;
+    const std::string a = root.dir("a");
+    const std::string b = root.dir("b");
+    root.dir("a/inner");
+    for (const char* name : {"a/ALEXKIDD.SMS", "a/COLUMNS.GG", "a/sonic.sms", "b/WONDER.SMS"}) {
+        root.file(name);
+    }
+    const auto listed = [](const FileList& f) {
+        Names names = f.entries();
+        for (std::size_t i = 0; i < f.subdirectoryCount(); ++i) {
+            names.emplace_back("dir " + std::string(f.subdirectory(i)));
+        }
+        return names;
+    };
+    FileList plain;
+    plain.setMask("*.sms");
+    plain.setDirectory(a);
+    struct Row {
+        const char* what;
+        std::string directory;
+        std::string mask;
+    };
+    const Row rows[] = {
+        {"its own directory and mask", a, "*.sms"},
+        {"another mask", a, "*.gg"},
+        {"another directory", b, "*.sms"},
+    };
+    for (const Row& r : rows) {
+        FileList f;
+        f.setMask("*.sms");
+        f.readAhead(r.directory, r.mask);
+        f.setDirectory(a);
+        EXPECT_EQ(listed(f), listed(plain)) << r.what;
+    }
+    // A read of something else leaves it for its own read.
+    FileList f;
+    f.setMask("*.sms");
+    f.readAhead(a, "*.sms");
+    f.setDirectory(b);
+    EXPECT_EQ(f.entries(), (Names{"WONDER.SMS"}));
+    f.setDirectory(a);
+    EXPECT_EQ(listed(f), listed(plain));
+}
+
+TEST(FileListReading, AReadAheadThatFailedFailsItsReadAsTheReadWould) {
+    TempDir root;
+    const std::string a = root.dir("a");
+    root.file("a/ALEXKIDD.SMS");
+    const std::string gone = root.path() + "/gone";
+    std::string plainError;
+    try {
+        FileList().setDirectory(gone);
+    } catch (const DirectoryError& e) {
+        plainError = e.what();
+    }
+    ASSERT_FALSE(plainError.empty());
+
+    FileList f;
+    f.setMask("*.sms");
+    f.readAhead(gone, "*.sms");
+    f.setDirectory(a);
+    try {
+        f.setDirectory(gone);
+        ADD_FAILURE() << "a directory that does not exist was read";
+    } catch (const DirectoryError& e) {
+        EXPECT_EQ(e.what(), plainError);
+    }
+    EXPECT_EQ(f.directory(), a);
+    EXPECT_EQ(f.entries(), (Names{"ALEXKIDD.SMS"}));
+}
+
+TEST(FileListReading, ADroppedReadAheadLeavesTheReadToTheDirectoryAsItIsThen) {
+    TempDir dir;
+    dir.file("ALEXKIDD.SMS");
+    FileList f;
+    f.setMask("*.sms");
+    f.readAhead(dir.path(), "*.sms");
+    f.dropReadAhead();
+    dir.file("WONDER.SMS");
+    f.setDirectory(dir.path());
+    EXPECT_EQ(f.entries(), (Names{"ALEXKIDD.SMS", "WONDER.SMS"}));
+}
+
 } // namespace
 } // namespace vodavav

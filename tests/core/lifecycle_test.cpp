@@ -116,6 +116,47 @@ TEST_F(Lifecycle, AWindowsRunTellsTheLoadsErrorsOnceAndSavesOnce) {
     EXPECT_EQ(messages.errors().size(), 1u);
 }
 
+// A window's run reads the stored folder ahead, while the window is built: what it starts with
+// is what the load alone gives, and a later read of that folder reads it again.
+TEST_F(Lifecycle, AWindowsRunStartsAsTheLoadAloneStarts) {
+    const std::vector<std::string> stored{
+        "RomDirectory=" + roms + "\nRomFilter=1\nLastrom=1\n",
+        "RomDirectory=" + roms + "\nRomFilter=0\nLastrom=2\n",
+        "RomDirectory=" + roms + "\nRomFilter=3\n",
+        "RomDirectory=" + roms + "\nRomFilter=9\n",
+        "RomDirectory=" + roms + "\nRomFilter=-1\nLastrom=1\n",
+        "RomDirectory=" + roms + "\n",
+        "RomDirectory=" + dir.path() + "\nRomFilter=1\n",
+        "RomDirectory=" + dir / "gone" + "\nRomFilter=1\n",
+        "RomFilter=2\n",
+    };
+    test::FakePlatform platform(dir / "vodavav.exe");
+    for (const std::string& text : stored) {
+        SCOPED_TRACE(text);
+        settingsWith(text);
+        Launcher alone(dir.path());
+        Settings iniFile(dir / "vodavav.ini");
+        const std::vector<std::string> errors = startRun(alone, iniFile);
+
+        test::FakeMessages messages;
+        Launcher launcher(dir.path());
+        WindowRun run(launcher, platform, messages);
+        run.create();
+        EXPECT_EQ(launcher.romDirectory(), alone.romDirectory());
+        EXPECT_EQ(launcher.files().entries(), alone.files().entries());
+        EXPECT_EQ(launcher.files().selected(), alone.files().selected());
+        EXPECT_EQ(launcher.countLabel(), alone.countLabel());
+        run.activate();
+        EXPECT_EQ(messages.errors(), errors);
+
+        dir.file("roms/wonder boy.sms");
+        launcher.directoryChange(roms);
+        alone.directoryChange(roms);
+        EXPECT_EQ(launcher.files().entries(), alone.files().entries());
+        std::filesystem::remove(dir / "roms/wonder boy.sms");
+    }
+}
+
 TEST_F(Lifecycle, AWindowsRunTellsWhyItsSaveFailed) {
     // A settings file marked read-only beside the program stays the player's: it is used, and
     // never replaced.
