@@ -2,8 +2,8 @@
 // window's controls, built from the window's table with Qt's own widget classes, in their places,
 // with their captions and choices, in the window's font, style and colours, and nothing else. It
 // reads no settings and no folder, lists no drives and draws no pictures: the lists are empty.
-#include "appearance.h"
 #include "options.h"
+#include "qt/appearance.h"
 #include "windowlayout.h"
 
 #include <QApplication>
@@ -96,11 +96,11 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    vodavav::useVemoxStyle();
+    vodavav::qt::useVemoxStyle();
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(vodavav::kMainClientSize.width, vodavav::kMainClientSize.height);
-    window.setFont(vodavav::windowFont(window.devicePixelRatioF()));
-    window.setPalette(vodavav::windowPalette(window.palette()));
+    window.setFont(vodavav::qt::windowFont(window.devicePixelRatioF()));
+    window.setPalette(vodavav::qt::windowPalette(window.palette()));
     window.setAutoFillBackground(true);
 
     std::map<std::string_view, QWidget*> made{{vodavav::kMainWindowName, &window}};
@@ -120,13 +120,13 @@ int main(int argc, char* argv[]) {
                                 row.bounds.height);
         }
         if (row.colours == vodavav::Colours::List) {
-            widget->setPalette(vodavav::listPalette(window.palette()));
+            widget->setPalette(vodavav::qt::listPalette(window.palette()));
             if (auto* list = qobject_cast<QComboBox*>(widget)) {
                 list->setFrame(false);
             }
         } else if (row.colours == vodavav::Colours::Platform) {
             widget->setPalette(row.kind == ControlKind::DropDownList
-                                   ? vodavav::plainListPalette(QApplication::palette())
+                                   ? vodavav::qt::plainListPalette(QApplication::palette())
                                    : QApplication::palette());
         }
     }

@@ -25,7 +25,6 @@ struct Window {
     HFONT font = nullptr;
     HBRUSH windowBrush = nullptr;
     HBRUSH listBrush = nullptr;
-    std::map<std::string_view, HWND> made;
     std::map<HWND, vodavav::Colours> colours;
 };
 
@@ -78,11 +77,18 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-// A group box hands its controls' colour requests to the window, as a dialog's do.
+// A group box hands its controls' colour requests to the window, as a dialog's do, and fills
+// its inside with the window's colour: the window does not draw beneath its controls.
 LRESULT CALLBACK groupBoxProc(HWND group, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR) {
     if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
         return ::SendMessageW(::GetAncestor(group, GA_ROOT), message, wParam, lParam);
+    }
+    if (message == WM_ERASEBKGND) {
+        RECT inside;
+        ::GetClientRect(group, &inside);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &inside, g_window.windowBrush);
+        return 1;
     }
     return ::DefSubclassProc(group, message, wParam, lParam);
 }
@@ -147,6 +153,7 @@ HWND makeControl(const ControlRow& row, HWND parent) {
             create(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL, parent, dropped, row.colours);
         if (row.option) {
             addChoices(list, *row.option);
+            ::SendMessageW(list, CB_SETCURSEL, 0, 0);
         }
         return list;
     }
@@ -156,9 +163,21 @@ HWND makeControl(const ControlRow& row, HWND parent) {
     case ControlKind::FileList:
         return create(WC_LISTBOXW, L"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER,
                       parent, row.bounds, row.colours);
-    case ControlKind::Label:
-        return create(WC_STATICW, wide(row.text), SS_LEFT | SS_NOPREFIX, parent, row.bounds,
-                      row.colours);
+    case ControlKind::Label: {
+        // Sized to its text, from its place.
+        const std::wstring text = wide(row.text);
+        const HWND label =
+            create(WC_STATICW, text, SS_LEFT | SS_NOPREFIX, parent, row.bounds, row.colours);
+        const HDC dc = ::GetDC(label);
+        const HGDIOBJ old = ::SelectObject(dc, g_window.font);
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return label;
+    }
     case ControlKind::GroupBox:
         return makeGroupBox(wide(row.text), parent, row);
     case ControlKind::RadioGroup: {
@@ -181,6 +200,17 @@ HWND makeControl(const ControlRow& row, HWND parent) {
         return create(WC_BUTTONW, wide(row.text), BS_PUSHBUTTON, parent, row.bounds, row.colours);
     }
     return nullptr;
+}
+
+// A new control goes beneath its siblings: made from the topmost down, they stack as the table
+// says.
+void makeChildren(std::string_view parent, HWND parentWindow) {
+    for (const ControlRow* row : vodavav::stackedFromTop(parent)) {
+        const HWND control = makeControl(*row, parentWindow);
+        if (row->kind == ControlKind::GroupBox) {
+            makeChildren(row->name, control);
+        }
+    }
 }
 
 } // namespace
@@ -213,20 +243,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         0, L"ControlsWindow", L"controls", WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN,
         scaled(place.left), scaled(place.top), scaled(vodavav::kMainClientSize.width),
         scaled(vodavav::kMainClientSize.height), nullptr, nullptr, instance, nullptr);
-    g_window.made[vodavav::kMainWindowName] = window;
-    // A new control goes beneath its siblings: where controls overlap, the later one in the
-    // table lies on top, so each parent's controls are made from the last.
-    const std::span<const ControlRow> rows = vodavav::mainWindowControls();
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (row->kind == ControlKind::GroupBox) {
-            g_window.made[row->name] = makeControl(*row, g_window.made.at(row->parent));
-        }
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (row->kind != ControlKind::GroupBox) {
-            makeControl(*row, g_window.made.at(row->parent));
-        }
-    }
+    makeChildren(vodavav::kMainWindowName, window);
     ::ShowWindow(window, SW_SHOW);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
