@@ -35,7 +35,7 @@ WindowRun::WindowRun(Launcher& launcher, Platform& platform, Messages& messages)
     // The folder the load will list is read while the window builds its controls; a directory
     // with a NUL byte is refused by the load before any read.
     const std::optional<StoredListing> stored =
-        Settings(settingsFileName(platform.programPath())).storedListing();
+        Settings(settingsLocation(platform.programPath()).file).storedListing();
     if (stored && stored->directory != launcher.romDirectory() &&
         stored->directory.find('\0') == std::string::npos) {
         launcher.files().readAhead(stored->directory, stored->mask);
