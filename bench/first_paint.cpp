@@ -2,11 +2,12 @@
 //
 // Starts the program and prints, on one line, the milliseconds from its start to the first
 // drawing inside its first mapped top-level window, the milliseconds to that window's mapping,
-// and the program's peak resident memory in kB. The program is left running MS milliseconds
-// (default 300) after its first paint, so that what it does right after showing is counted in
-// its memory, then ended. Nothing in the program is asked to help: the X server reports the
-// mapping and, through its Damage extension on the root window, every drawing. Needs an X
-// server without a window manager (top-level windows are then the root's children).
+// the program's peak resident memory in kB, and the milliseconds to the window's visual
+// completion: its last drawing before MS milliseconds (default 300) in which nothing is drawn in
+// it. The program is ended only then, so that what it does right after showing is counted in its
+// memory. Nothing in the program is asked to help: the X server reports the mapping and, through
+// its Damage extension on the root window, every drawing. Needs an X server without a window
+// manager (top-level windows are then the root's children).
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -99,15 +100,18 @@ int main(int argc, char* argv[]) {
     xcb_window_t shown = XCB_NONE;
     double mappedMs = -1;
     double paintedMs = -1;
+    double completeMs = -1;
     const int fd = xcb_get_file_descriptor(x);
-    while (paintedMs < 0 && msSince(start) < 30'000) {
+    // Until the window has been quiet for the settling time after its last drawing.
+    while ((paintedMs < 0 || msSince(start) - completeMs < settleMs) && msSince(start) < 30'000) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
-            std::fprintf(stderr, "first_paint: %s ended before it drew\n", argv[first]);
+            std::fprintf(stderr, "first_paint: %s ended before %s\n", argv[first],
+                         paintedMs < 0 ? "it drew" : "its window was complete");
             return 1;
         }
         pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, 50);
+        poll(&p, 1, 10);
         while (xcb_generic_event_t* raw = xcb_poll_for_event(x)) {
             std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(raw);
             const uint8_t type = event->response_type & 0x7f;
@@ -132,26 +136,28 @@ int main(int argc, char* argv[]) {
                 const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(raw);
                 xcb_damage_subtract(x, rootDamage, XCB_NONE, XCB_NONE);
                 xcb_flush(x);
-                if (shown != XCB_NONE && paintedMs < 0 &&
-                    windows[shown].intersects(e->area.x, e->area.y, e->area.width,
-                                              e->area.height)) {
-                    paintedMs = msSince(start);
+                if (shown != XCB_NONE && windows[shown].intersects(e->area.x, e->area.y,
+                                                                   e->area.width, e->area.height)) {
+                    completeMs = msSince(start);
+                    if (paintedMs < 0) {
+                        paintedMs = completeMs;
+                    }
                 }
             }
         }
     }
-    if (paintedMs < 0) {
+    if (paintedMs < 0 || msSince(start) - completeMs < settleMs) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        std::fprintf(stderr, "first_paint: %s drew nothing within 30 s\n", argv[first]);
+        std::fprintf(stderr, "first_paint: %s %s within 30 s\n", argv[first],
+                     paintedMs < 0 ? "drew nothing" : "never stopped drawing");
         return 1;
     }
-    usleep(static_cast<useconds_t>(settleMs) * 1000);
     kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    std::printf("%.2f %.2f %ld\n", paintedMs, mappedMs, usage.ru_maxrss);
+    std::printf("%.2f %.2f %ld %.2f\n", paintedMs, mappedMs, usage.ru_maxrss, completeMs);
     xcb_disconnect(x);
     return 0;
 }
