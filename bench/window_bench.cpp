@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ public:
     }
     std::string programPath() override { return m_programPath; }
     std::vector<vodavav::Volume> volumes() override { return {{"/", "/"}}; }
+    vodavav::ProgramKind programKind(const std::string&) override {
+        return vodavav::ProgramKind::Native;
+    }
+    vodavav::Host host(vodavav::ProgramKind, const std::string&) override { return {}; }
+    std::optional<std::vector<std::string>> folderNames(const std::string&) override {
+        return std::nullopt;
+    }
+    std::string windowsForm(const std::string& path, bool) override { return path; }
 
 private:
     std::string m_programPath;
