@@ -16,7 +16,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
-from harness import settings_file  # noqa: E402
+from harness import read_records, settings_file  # noqa: E402
 from testcase import SKIPPED, check  # noqa: E402
 from windowlayout import WindowLayout  # noqa: E402
 from winesession import Unavailable, WineSession, wait_until, windows_path  # noqa: E402
@@ -27,16 +27,7 @@ ROM = "Sonic The Hedgehog.sms"
 def probe_record(log):
     """What the probe recorded: key and value pairs, in order."""
     wait_until(lambda: os.path.exists(log), 30, "the probe's log")
-    with open(log, "rb") as f:
-        text = f.read()
-    record, pos = [], 0
-    while pos < len(text):
-        blank = text.index(b" ", pos)
-        colon = text.index(b":", blank)
-        length = int(text[blank + 1:colon])
-        record.append((text[pos:blank].decode(), text[colon + 1:colon + 1 + length].decode()))
-        pos = colon + 2 + length
-    return record
+    return [(key.decode(), value.decode()) for key, value in read_records(log)]
 
 
 def values(record, key):
