@@ -153,7 +153,7 @@ def case_installer(package, source):
                    "the uninstaller to remove everything but the settings")
         check(not os.path.exists(shortcut), "the shortcut is still there")
         done = subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], env=session.env,
-                              capture_output=True, timeout=60)
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         check(done.returncode != 0, "the uninstall entry is still there")
 
 

@@ -62,11 +62,18 @@ class WineSession(X11Session):
                       "REG_DWORD", "/d", str(dpi), "/f")
 
     def wine(self, *args):
-        """Runs a Windows program to its end; its standard output."""
-        done = subprocess.run(["wine", *args], env=self.env, capture_output=True, timeout=60)
-        if done.returncode != 0:
-            raise AssertionError(f"wine {' '.join(args)} failed: {done.stderr.decode().strip()}")
-        return done.stdout.decode()
+        """Runs a Windows program to its end; its standard output. The output goes through files,
+        not pipes: Wine's own processes that the first program of a server starts inherit them
+        and stay a few seconds after it, and a pipe would end only when they do."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run(["wine", *args], env=self.env, stdout=out, stderr=err,
+                                  timeout=60)
+            out.seek(0)
+            err.seek(0)
+            if done.returncode != 0:
+                raise AssertionError(f"wine {' '.join(args)} failed: "
+                                     f"{err.read().decode(errors='replace').strip()}")
+            return out.read().decode()
 
     def start(self, program, cwd, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
