@@ -20,6 +20,15 @@ bool isAbsolute(std::wstring_view path) {
            path.starts_with(L"\\\\");
 }
 
+// The shell's library and the allocator it answers with, loaded only when APPDATA does not serve:
+// linked, the shell's library would be loaded, with its own, at every start of every program.
+template <typename Function> Function systemFunction(const wchar_t* library, const char* name) {
+    const HMODULE module = ::LoadLibraryW(library);
+    return module != nullptr ? reinterpret_cast<Function>(
+                                   reinterpret_cast<void (*)()>(::GetProcAddress(module, name)))
+                             : nullptr;
+}
+
 } // namespace
 
 std::string userConfigDirectory() {
@@ -38,13 +47,20 @@ std::string userConfigDirectory() {
             return utf8Path(appData);
         }
     }
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    using TaskMemFree = void(WINAPI*)(void*);
+    const auto knownFolderPath =
+        systemFunction<KnownFolderPath>(L"shell32.dll", "SHGetKnownFolderPath");
+    const auto taskMemFree = systemFunction<TaskMemFree>(L"ole32.dll", "CoTaskMemFree");
+    if (knownFolderPath == nullptr || taskMemFree == nullptr) {
+        return {};
+    }
     PWSTR known = nullptr;
     std::string folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr,
-                                         &known))) {
+    if (SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &known))) {
         folder = utf8Path(known);
     }
-    ::CoTaskMemFree(known);
+    taskMemFree(known);
     return folder;
 }
 

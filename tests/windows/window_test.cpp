@@ -62,6 +62,37 @@ void pumpMessages() {
     }
 }
 
+// Runs the thread's messages until done() holds, for at most five seconds.
+template <typename Done> bool pumpUntil(Done done) {
+    for (int wait = 0; wait < 500 && !done(); ++wait) {
+        pumpMessages();
+        ::Sleep(10);
+    }
+    return done();
+}
+
+// The thread's tooltip windows.
+std::vector<HWND> tooltipWindows() {
+    std::vector<HWND> found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM list) {
+            if (classOf(window) == TOOLTIPS_CLASSW) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The pointer moved onto the middle of a control.
+void pointAt(HWND control) {
+    RECT place;
+    ::GetWindowRect(control, &place);
+    ::SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -291,6 +322,44 @@ TEST_F(WindowTest, LaunchingWithoutARomOrAnEmulatorTellsWhy) {
     click(control("btnLAUNCH"));
     EXPECT_EQ(m_messages.messages(), (std::vector<std::string>{std::string(kNoEmulatorMessage),
                                                                std::string(kNoRomMessage)}));
+    EXPECT_TRUE(m_platform.starts.empty());
+}
+
+TEST_F(WindowTest, TheLaunchHintShowsWhatAClickWouldDoWhenThePointerRestsOnLaunch) {
+    open("VemoxPath=C:\\Emu\\emu.exe\r\n");
+    ::ShowWindow(m_window->handle(), SW_SHOW);
+    pumpMessages();
+    // The hint's window waits for the pointer: none is made while the window draws itself.
+    EXPECT_TRUE(tooltipWindows().empty());
+    const auto shownHint = [] {
+        for (const HWND tip : tooltipWindows()) {
+            if (::IsWindowVisible(tip)) {
+                return textOf(tip);
+            }
+        }
+        return std::wstring();
+    };
+
+    // Each time it shows, it says what a click would do then: no ROM yet, then the third.
+    struct Case {
+        int selected;
+        std::string hint;
+    };
+    const std::vector<Case> cases{
+        {-1, std::string(kNoRomMessage)},
+        {2, "C:\\Emu\\emu.exe " + m_roms + "\\Sonic The Hedgehog.sms -noenter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        ::SendMessageW(control("fileListBox"), LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+        m_launcher->files().select(c.selected);
+        pointAt(control("btnLAUNCH"));
+        EXPECT_TRUE(pumpUntil([&] { return !shownHint().empty(); }));
+        EXPECT_EQ(shownHint(), windowText(c.hint));
+        pointAt(control("fileListBox"));
+        EXPECT_TRUE(pumpUntil([&] { return shownHint().empty(); }));
+    }
+    EXPECT_EQ(tooltipWindows().size(), 1u);
     EXPECT_TRUE(m_platform.starts.empty());
 }
 

@@ -22,11 +22,26 @@ constexpr wchar_t kMainClass[] = L"TVemoxMain";
 // The first activation is handled out of the activation's own message: the splash runs a
 // message loop of its own.
 constexpr UINT kFormActivate = WM_APP + 10;
-constexpr UINT_PTR kLaunchHintTimer = 1;
+// Sent by LAUNCH when the pointer first reaches it.
+constexpr UINT kMakeLaunchHint = WM_APP + 11;
+constexpr UINT_PTR kLaunchHintWatch = 1;
 
 std::chrono::milliseconds now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// The hint's window is a top-level window, which Wine makes an X window for while the main window
+// is still drawing itself: it is made when the pointer first reaches LAUNCH instead. The system
+// asks for the cursor before it hands LAUNCH the pointer's move, so the hint, made then, sees
+// that first move as it would have.
+LRESULT CALLBACK launchHintWatch(HWND launch, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
+    if (message == WM_SETCURSOR) {
+        ::RemoveWindowSubclass(launch, launchHintWatch, kLaunchHintWatch);
+        ::SendMessageW(topLevelOf(launch), kMakeLaunchHint, 0, 0);
+    }
+    return ::DefSubclassProc(launch, message, wParam, lParam);
 }
 
 } // namespace
@@ -88,6 +103,7 @@ void TVemoxMain::buildControls() {
     m_driveComboBox = control("driveComboBox");
     m_lblNumberOfRoms = control("lblNumberOfRoms");
     m_controller.showBrowser();
+    ::SetWindowSubclass(control("btnLAUNCH"), launchHintWatch, kLaunchHintWatch, 0);
 }
 
 void TVemoxMain::makeLaunchHint() {
@@ -121,8 +137,6 @@ int TVemoxMain::run() {
     ::ShowWindow(m_handle, SW_SHOW);
     ::SetForegroundWindow(m_handle);
     ::SetFocus(m_fileListBox);
-    // The hint's window is made once everything shows: timers come after every paint.
-    ::SetTimer(m_handle, kLaunchHintTimer, USER_TIMER_MINIMUM, nullptr);
     // Window managers that give no focus by themselves never activate the window: the first
     // show stands in for the first activation then.
     ::PostMessageW(m_handle, kFormActivate, 0, 0);
@@ -369,11 +383,8 @@ LRESULT TVemoxMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
-    case WM_TIMER:
-        if (wParam == kLaunchHintTimer) {
-            ::KillTimer(m_handle, kLaunchHintTimer);
-            makeLaunchHint();
-        }
+    case kMakeLaunchHint:
+        makeLaunchHint();
         return 0;
     case kFormActivate:
         m_controller.FormActivate();

@@ -61,6 +61,7 @@ private:
 
     // Builds every control from the window's table and binds the option controls.
     void buildControls();
+    // The LAUNCH hint's window: made when the pointer first reaches LAUNCH.
     void makeLaunchHint();
 
     void filesChanging() override;
