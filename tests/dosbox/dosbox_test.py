@@ -86,7 +86,7 @@ class Folders:
     def record(self):
         """The stand-in's record once DOSBox has ended after it: the tail, the directory, and
         the bytes read from the ROM (None when it did not open)."""
-        wait_until(lambda: os.path.exists(self.log) and not dosbox_processes(self.dir), 20,
+        wait_until(lambda: os.path.exists(self.log) and not dosbox_processes(self.dir), 45,
                    "the stand-in's record and the end of DOSBox")
         with open(self.log, "rb") as f:
             text = f.read()

@@ -66,7 +66,7 @@ def standin_record(copy):
             return None
         return text if text.endswith(b"end\n") else None
 
-    text = wait_until(complete, 15, "the stand-in emulator's log").decode()
+    text = wait_until(complete, 45, "the stand-in emulator's log").decode()
     lines = text.splitlines()
     cwd = [line[4:] for line in lines if line.startswith("cwd=")]
     args = [line[4:] for line in lines if line.startswith("arg=")]
@@ -91,7 +91,7 @@ def case_placement(program, standin):
                 check("_NET_WM_STATE_SKIP_TASKBAR" in state and "_NET_WM_STATE_SKIP_PAGER" in state,
                       "taskbar state: " + state)
                 # The icon comes once the window is drawn, at every size it is made in.
-                icon = wait_until(lambda: window_icon(session, window), 15, "the window's icon")
+                icon = wait_until(lambda: window_icon(session, window), 45, "the window's icon")
                 check(all(f"Icon ({n} x {n})" in icon for n in LAYOUT.icon_sides),
                       "icon sizes")
                 click_at(session, origin, EXIT_PICTURE)

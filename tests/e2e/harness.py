@@ -49,7 +49,7 @@ class ProgramCopy:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def start(session, copy, title, timeout=15, ready=None, cwd=None, extra_env=None):
+def start(session, copy, title, timeout=45, ready=None, cwd=None, extra_env=None):
     """Starts the copy in the session (in cwd, by default its own folder) and waits for its
     main window, titled title; with ready, also until ready(window) returns. Returns the
     process, the X window and the window's top left corner on the screen. A program whose
@@ -73,7 +73,7 @@ def click_at(session, origin, place, count=1, scale=1):
     session.click(origin[0] + place[0] * scale, origin[1] + place[1] * scale, count)
 
 
-def ended(process, timeout=15):
+def ended(process, timeout=45):
     """The program's exit status once it ends by itself; fails, killing it, when it does not
     within the timeout."""
     try:

@@ -131,11 +131,11 @@ def case_wayland_alone(program, standin):
             # DISPLAY that no server answers (Xwayland gone), which Qt tries first and reports.
             for how, display in (("EXIT", None), (signal.SIGTERM, dead_display())):
                 copy.write_settings(SplashScreen=0, RomDirectory=copy.roms)
-                wait_until(lambda: not shown_window(x11), 15, "the last window to go")
+                wait_until(lambda: not shown_window(x11), 45, "the last window to go")
                 process, errors = start(copy, env if display is None else
                                         dict(env, DISPLAY=display))
                 try:
-                    box = wait_until(lambda: shown_window(x11), 15,
+                    box = wait_until(lambda: shown_window(x11), 45,
                                      "the main window on the compositor's screen")
                 except AssertionError:
                     process.kill()

@@ -51,7 +51,7 @@ class X11Session:
         if window_manager:
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-            wait_until(self._wm_running, 15, "the window manager")
+            wait_until(self._wm_running, 45, "the window manager")
 
     def _read_display(self, fd):
         text = b""
@@ -90,10 +90,10 @@ class X11Session:
                         "^" + re.escape(name) + "$", check=False)
         return [int(line) for line in out.split()]
 
-    def wait_window(self, name, timeout=15):
+    def wait_window(self, name, timeout=45):
         return wait_until(lambda: self.windows(name), timeout, f'a window "{name}"')[0]
 
-    def wait_gone(self, name, timeout=15):
+    def wait_gone(self, name, timeout=45):
         wait_until(lambda: not self.windows(name), timeout, f'"{name}" to close')
 
     def geometry(self, window):

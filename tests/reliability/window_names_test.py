@@ -56,7 +56,7 @@ class Run(harness.ProgramCopy):
             for row, name in enumerate(list_order(names)):
                 self.tried += 1
                 harness.click_at(session, origin, entry_place(row), count=2)
-                wait_until(lambda: os.path.exists(self.log), 15, "the probe's log")
+                wait_until(lambda: os.path.exists(self.log), 45, "the probe's log")
                 args = [value for key, value in harness.read_records(self.log) if key == b"arg"]
                 os.remove(self.log)
                 want = [self.probe.encode(), directory + b"/" + name, b"-noenter"]

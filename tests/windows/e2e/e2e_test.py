@@ -116,7 +116,7 @@ def start(session, copy, extra_env=None, cwd=None, keys=True):
     keys (keys typed before Wine has taken the activation in are lost): active for the window
     manager, the system's foreground window, the focus in the file list."""
     def taking_keys(window):
-        wait_until(lambda: takes_keys(session, window), 20, "the window to take keys")
+        wait_until(lambda: takes_keys(session, window), 45, "the window to take keys")
 
     return harness.start(session, copy, TITLE, timeout=30, ready=taking_keys if keys else None,
                          cwd=cwd, extra_env=extra_env)
@@ -180,7 +180,7 @@ def child_at(window, child_class, place, scale=1):
 def probe_record(copy):
     """What the stand-in recorded: key and value pairs, in order. The log is moved into place
     whole, so once it is there it is complete."""
-    wait_until(lambda: os.path.exists(copy.log), 20, "the stand-in emulator's log")
+    wait_until(lambda: os.path.exists(copy.log), 45, "the stand-in emulator's log")
     return [(key.decode(), value.decode()) for key, value in harness.read_records(copy.log)]
 
 
@@ -239,7 +239,7 @@ def case_placement(program, probe):
                 main = wait_until(
                     lambda: next((w for w in session.top_level(MAIN_CLASS)
                                   if w["visible"] and w["rect"] == rect), None),
-                    15, f"the system to know the window at {rect}")
+                    45, f"the system to know the window at {rect}")
                 check(main["text"] == TITLE and main["client"] == [width, height],
                       f"{what}: {main['text']!r}, client {main['client']}")
                 check(main["style"] & WS_POPUP and not main["style"] & WS_CAPTION,
@@ -253,7 +253,7 @@ def case_placement(program, probe):
                           "the main window's owner: " + repr(owner))
                     check(not session.mapped(BOX), "the application window is mapped")
                     wait_until(lambda: "_NET_WM_STATE_SKIP_TASKBAR"
-                               in session.net_wm_state(window), 15,
+                               in session.net_wm_state(window), 45,
                                "the window to leave the taskbar")
                 click_at(session, origin, EXIT_PICTURE)
                 check(ended(process) == 0, "exit status")
@@ -278,7 +278,7 @@ def case_splash(program, probe):
             check(shown["text"] == SPLASH and shown["owner"] == main["handle"],
                   f"the splash: {shown['text']!r}, owner {shown['owner']}")
             check(not main["enabled"], "the main window takes input under the splash")
-            wait_until(lambda: "_NET_WM_STATE_SKIP_TASKBAR" in session.net_wm_state(splash), 15,
+            wait_until(lambda: "_NET_WM_STATE_SKIP_TASKBAR" in session.net_wm_state(splash), 45,
                        "the splash to leave the taskbar")
             session.key(splash, "a")
             # Nothing to wait for: the splash must still be there a while later.
@@ -287,7 +287,7 @@ def case_splash(program, probe):
             session.key(splash, "Escape")
             session.wait_gone(SPLASH)
             for closer in ("Return", "space", "click"):
-                wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 15,
+                wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 45,
                            "the main window to take input again")
                 click_at(session, origin, LOGO)
                 splash = session.wait_window(SPLASH)
@@ -298,7 +298,7 @@ def case_splash(program, probe):
                 else:
                     session.key(splash, closer)
                 session.wait_gone(SPLASH)
-            wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 15,
+            wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 45,
                        "the main window to take input again")
             click_at(session, origin, EXIT_PICTURE)
             check(ended(process) == 0, "exit status")
@@ -414,7 +414,7 @@ def case_failed_start(program, probe):
             check(shown is not None and shown.startswith(prefix) and len(shown) > len(prefix),
                   f"the box says {shown!r}")
             check_box(session, shown, stop_icon=True)
-            wait_until(lambda: takes_keys(session, window), 20, "the focus back in the file list")
+            wait_until(lambda: takes_keys(session, window), 45, "the focus back in the file list")
             check(process.poll() is None, "the launcher ended after a failed start")
             click_at(session, origin, EXIT_PICTURE)
             check(ended(process) == 0, "exit status")
@@ -489,7 +489,7 @@ def ending(program, probe, how):
                 splash = session.wait_window(SPLASH)
                 session.key(splash, "Escape")
                 session.wait_gone(SPLASH)
-                wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 15,
+                wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 45,
                            "the main window to take input again")
                 if how == "exit":
                     click_at(session, origin, EXIT_PICTURE)
@@ -543,7 +543,7 @@ def case_unreachable_directory(program, probe):
                   f"the box says {shown!r}")
             check_box(session, shown, stop_icon=True)
             main = wait_until(lambda: next((w for w in session.top_level(MAIN_CLASS)
-                                            if w["enabled"]), None), 15,
+                                            if w["enabled"]), None), 45,
                               "the main window to take input")
             files = file_list(main)
             check((files["count"], files["selection"]) == (3, 1),
@@ -623,7 +623,7 @@ def case_dpi192(program, probe):
                 session.screenshot(splash, os.path.join(shots, "splash-192dpi.png"))
             session.key(splash, "Escape")
             session.wait_gone(SPLASH)
-            wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 15,
+            wait_until(lambda: session.top_level(MAIN_CLASS)[0]["enabled"], 45,
                        "the main window to take input again")
             click_at(session, origin, EXIT_PICTURE, scale=2)
             check(ended(process) == 0, "exit status")

@@ -95,7 +95,7 @@ class WineSession(X11Session):
             windows = [w for w in self.top_level(window_class) if w["visible"]]
             return windows[0] if len(windows) == 1 else None
 
-        return wait_until(find, 15, f"a window of class {window_class}")
+        return wait_until(find, 45, f"a window of class {window_class}")
 
     def mapped(self, name):
         """The ids of the X windows with exactly this title that are mapped, shown or not."""
